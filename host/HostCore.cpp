@@ -262,13 +262,17 @@ HostCore::HostCore(std::u16string commandLine) : commandLine_(std::move(commandL
   // The run time's "Pane": the current window's current pane, asked anew
   // at each call, so it follows the window and the pane the user works in.
   root_.SetMethod(u"Pane", [this](const auto&, SprValue* result) {
-    IScriptObject* window = PropertyObject(&root_, u"Window");
-    IScriptObject* panes = window ? PropertyObject(window, u"Panes") : nullptr;
-    IScriptObject* pane = panes ? PropertyObject(panes, u"Current") : nullptr;
-    StoreObject(result, pane);
-    for (IScriptObject* held : {pane, panes, window}) {
-      if (held) held->Release();
-    }
+    // Each step's reference goes also when a later step raises.
+    struct Held {
+      IScriptObject* object = nullptr;
+      ~Held() {
+        if (object) object->Release();
+      }
+    } window, panes, pane;
+    window.object = PropertyObject(&root_, u"Window");
+    if (window.object) panes.object = PropertyObject(window.object, u"Panes");
+    if (panes.object) pane.object = PropertyObject(panes.object, u"Current");
+    StoreObject(result, pane.object);
   });
   timers_ = SprTimers();
   root_.SetObject(u"Timers", timers_);

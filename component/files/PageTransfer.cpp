@@ -640,7 +640,17 @@ void SettleLoadedDocument(DocumentFileContext& context, const shared::PageSetRec
   }
   int slots = 0;
   if (!FdmGetPageCount(store, &set, &slots, nullptr)) RaiseFigureStoreError(store);
-  for (int slot = page_transfer::kLastSlot + 1; slot <= slots; ++slot) {
+  // Only the file's own pages stay: figures the file keeps on background
+  // or normal pages past its page counts, or past the last page, would
+  // stay hidden and be saved again.
+  const DocumentTransferOptions& o = *context.options;
+  const auto kept = [&o](int slot) {
+    if (slot <= page_transfer::kBackgroundPages) return slot <= o.backgroundPageCount;
+    return slot <= page_transfer::kBackgroundPages + o.pageCount &&
+           slot <= page_transfer::kLastSlot;
+  };
+  for (int slot = 1; slot <= slots; ++slot) {
+    if (kept(slot)) continue;
     if (FigureCount(store, set, slot) > 0 && !FdmClearPage(store, &set, slot)) {
       RaiseFigureStoreError(store);
     }

@@ -18,6 +18,7 @@
 #include "win/ListControls.h"
 #include "win/SystemInfo.h"
 #include "win/Text.h"
+#include "zidu/Frame.h"
 
 IMPLEMENT_DYNAMIC(CBxFileBaseDialog, CBxDialog)
 
@@ -242,7 +243,25 @@ core::filedialog::CFileDialogCommands& CBxFileBaseDialog::Commands() {
 
 BOOL CBxFileBaseDialog::PreTranslateHook(MSG* msg) { return Commands().TranslateKey(*msg); }
 
+void CBxFileBaseDialog::SelectNameField() {
+  const UINT id = NameFieldId();
+  CBxDlgItem* field = FindItem(id);
+  if (!field) return;
+  field->SetFocus();
+  if (id == kNameFieldId)
+    field->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+  else
+    field->SendMessage(EM_SETSEL, 0, -1);
+}
+
+bool CBxFileBaseDialog::OkStopsAtFolderTree() {
+  if (!Commands().OkFromFolderTree()) return false;
+  if (kind == 11) SelectNameField();
+  return true;
+}
+
 void CBxFileBaseDialog::OnOK() {
+  if (OkStopsAtFolderTree()) return;
   if (!Commands().ConfirmOk()) return;
   Commands().OnOkAccepted();
   endedWithOk_ = true;
@@ -265,12 +284,13 @@ FileDialogStart CBxFileBaseDialog::StartLocation() const {
   const bool url = (flags & FileDialogFlags::UrlMode) != 0;
   auto onDisk = [url](const std::string& path) { return url || core::files::FolderExists(path); };
   // The plain layout's browser judges a path itself (it also knows places
-  // that are no folder on the disk): a path counts until it refused it.
+  // that are no folder on the disk): a path or address counts until it
+  // refused it.
   const bool browserJudges = browser_ && (flags & FileDialogFlags::PlainLayout);
   auto isFolder = [&](const std::string& path) {
     if (!browserJudges) return onDisk(path);
-    return url || std::find(refusedStartPaths_.begin(), refusedStartPaths_.end(), path) ==
-                      refusedStartPaths_.end();
+    return std::find(refusedStartPaths_.begin(), refusedStartPaths_.end(), path) ==
+           refusedStartPaths_.end();
   };
   // Where a path that is no folder falls back to.
   auto fallBack = [&](bool triedInitialFolder) {
@@ -729,7 +749,15 @@ LRESULT CBxFileBaseDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_HELP:
+      if (Commands().MenuOpen()) return TRUE;
       if (lParam && OnToolbarHelp(*reinterpret_cast<const HELPINFO*>(lParam))) return TRUE;
+      break;
+    case WM_COMMANDHELP:
+      if (Commands().MenuOpen()) return TRUE;
+      break;
+    case WM_CANCELMODE:
+      // A download of the viewer ends with the mode.
+      download_.StopAny();
       break;
     case WM_INITMENUPOPUP:
       Commands().OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));

@@ -220,9 +220,19 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // A key pressed in the file view, the location list or the folder tree
   // (the stock key-down event: the key code by reference, the shift state).
   static constexpr DISPID kOutsideKeyDownEvent = -602;
-  // The outside-view layout's push buttons: one folder up, new folder.
+  // The push buttons of templates without a toolbar window: one folder
+  // up, new folder, view modes 1-4 (2023-2026), the view menu, Myhome, the
+  // view style menu, and the buttons that carry a command of the toolbar.
   static constexpr UINT kUpPushButton = 2020;
   static constexpr UINT kNewFolderPushButton = 2022;
+  static constexpr UINT kViewModePushButton = 2023;
+  static constexpr int kViewModePushButtons = 4;
+  static constexpr UINT kViewMenuPushButton = 2027;
+  static constexpr UINT kViewMenu = 31745;
+  static constexpr UINT kMyhomePushButton = 2055;
+  static constexpr UINT kViewStylePushButton = 2056;
+  static constexpr UINT kViewStyleMenu = 31755;
+  static constexpr UINT kClipFolderMenu = 31756;
   // Window timers: each dies when it fires. 2001 brings the file view to
   // the folder tree's folder, 2002 refreshes the information pane after a
   // selection change, 2004 warns of a missing start folder, 2005-2008
@@ -451,6 +461,9 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // OK in the plain layout while the folder tree had the focus last: a
+  // kind 11 dialog selects its name field, and OK goes no further (true).
+  bool OkStopsAtFolderTree();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void LayoutItemOnSize(CBxDlgItem* item, int dx, int dy) override;
   BOOL PreTranslateHook(MSG* msg) override;
@@ -458,6 +471,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // The name field's id: the edit 2008 with FileNameEdit (when the
   // template has it), else the combo box 2007.
   UINT NameFieldId() const;
+  // Selects the name field's whole text and focuses it.
+  void SelectNameField();
 
   // Kind-dependent start-up: the name field gets the focus for kind 2;
   // every kind other than 1 clears SearchEnabled; a folder selection (11)
@@ -553,6 +568,8 @@ class CBxFileBaseDialog : public CBxDialog, public FileDialogOptions {
   // outside-view layout's button 2021.
   bool RunFolderListCommand(UINT id);
   void ShowFolderListMenu();
+  // The push buttons 2023-2027 and 2055-2062: false for any other id.
+  bool RunPushButton(UINT id);
   // The outside views of the template (FileDialogOutsideViews.cpp): bound
   // to the controls the template made; null when it has none.
   void BindOutsideViews();

@@ -280,17 +280,6 @@ std::string CBxFileCommonDialog::NameFieldText() const {
   return win::WideToAnsi(ItemText(*this, NameFieldId())).value_or(std::string());
 }
 
-void CBxFileCommonDialog::SelectNameField() {
-  const UINT id = NameFieldId();
-  CBxDlgItem* field = FindItem(id);
-  if (!field) return;
-  field->SetFocus();
-  if (id == kNameFieldId)
-    field->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
-  else
-    field->SendMessage(EM_SETSEL, 0, -1);
-}
-
 void CBxFileCommonDialog::FocusFileName() {
   BeforeNameFocus();
   SelectNameField();

@@ -71,8 +71,6 @@ class CBxFileCommonDialog : public CBxFileBaseDialog {
   // The text of the name field shown (the combo box 2007, or the edit 2008
   // with FileNameEdit); the last accepted name without a window.
   std::string NameFieldText() const;
-  // Selects the name field's whole text and focuses it.
-  void SelectNameField();
 
   // The typed name's check every OK runs first: 1 to go on, 0 to leave
   // the dialog open.

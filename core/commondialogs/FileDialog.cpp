@@ -355,6 +355,7 @@ void CBxFileDialog::SetTemplateHelpIds() {
 }
 
 void CBxFileDialog::OnOK() {
+  if (OkStopsAtFolderTree()) return;
   FitNameToStyle(false);
   if (!CheckTypedName()) return;
   std::string name = NameFieldText();

@@ -304,7 +304,11 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       return TRUE;
     case 60161:
     case 60196:
-      if (browser) browser->BeginRename();
+      if (browser) {
+        browser->BeginRename();
+      } else {
+        RenameInFileView();
+      }
       return TRUE;
     case 60162:
     case 60200: {
@@ -323,8 +327,8 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       // one the selected item's information is shown at once.
       if (browser) {
         deferred_ |= 0x1;
-      } else if (const std::vector<int> rows = SelectedRows(); !rows.empty()) {
-        ShowDocumentInformation(ItemPath(rows.front()));
+      } else if (std::string path; dialog_.GetSelectedItemPath(path) != -1) {
+        ShowDocumentInformation(path);
       }
       return TRUE;
     case 60166:
@@ -360,6 +364,8 @@ BOOL CFileDialogCommands::RunFileCommand(UINT id) {
       if (browser) browser->CopyItems();
       return TRUE;
     case 60194:
+      if (browser) browser->PasteIntoCurrentFolder();
+      return TRUE;
     case 60241:
       if (browser) browser->PasteItems();
       return TRUE;
@@ -559,6 +565,12 @@ bool CFileDialogCommands::CopyFileNamesToClipboard(bool selectedOnly) {
   }
   ::CloseClipboard();
   return placed;
+}
+
+bool CFileDialogCommands::OkFromFolderTree() {
+  if (!(dialog_.flags & FileDialogFlags::PlainLayout)) return false;
+  TrackFocus();
+  return focusId_ == CBxFileBaseDialog::kFolderTreeId;
 }
 
 bool CFileDialogCommands::ConfirmOk() {

@@ -97,6 +97,9 @@ class CFileDialogCommands {
   BOOL OnEngineNotify(CatalogNotify& notify, LRESULT* result);
   // A menu of the dialog is about to open.
   void OnInitMenuPopup(HMENU menu);
+  // From a menu's opening until it closed: help asked meanwhile is taken
+  // without showing anything.
+  bool MenuOpen() const { return menuOpen_; }
   // A menu item was highlighted (WM_MENUSELECT with the item's command or
   // position and flags): the status bar shows the item's status text in
   // its simple mode. The menu's closing (flags 0xFFFF, no menu) ends the
@@ -110,6 +113,11 @@ class CFileDialogCommands {
   std::u16string MenuStatusText(UINT command);
   // Timer 2003.
   void OnPopupGuardTimer() { popupGuard_.Expire(); }
+  // A press of a popup button: false while the guard of a popup that just
+  // closed is set (the press only clears it).
+  bool TakePopupPress() { return popupGuard_.TakePress(); }
+  // A button's popup closed: the guard holds for the next 300 ms.
+  void OnButtonPopupClosed() { popupGuard_.PopupClosed(dialog_.m_hWnd); }
 
   // The chosen name moves to the top of the name field's list (a name that
   // reads the same as a path goes first), which keeps kNameHistoryLength
@@ -123,6 +131,9 @@ class CFileDialogCommands {
   // Before OK goes on: false when OK must do nothing more (a save dialog of
   // the plain layout without a name, message 0x040102C9).
   bool ConfirmOk();
+  // In the plain layout: whether the control focused last before OK is the
+  // folder tree.
+  bool OkFromFolderTree();
   // OK goes through: the name in the name field goes to the name history,
   // OK's search condition record is built (the search text goes to the
   // search history) and the search state word is cleared.
@@ -187,7 +198,8 @@ class CFileDialogCommands {
   void ViewSelection();
   void RegisterPlace(bool selection);
   // A popup button's menu (menu kind for OnBeforePopupMenu) below the
-  // toolbar button of command, unless the press only clears the guard.
+  // toolbar button of command button, or below the push button of that id,
+  // unless the press only clears the guard.
   void ShowButtonPopup(UINT menuId, UINT button);
   // The catalog's context menu at the screen point.
   void ShowContextMenu(UINT menuId, int x, int y);
@@ -240,6 +252,9 @@ class CFileDialogCommands {
   FileViewState ReadFileView() const;
   // The selected items of the file view deleted after the user's answer.
   void DeleteInFileView();
+  // The file view's label editing of its focused item, while it has a
+  // selection.
+  void RenameInFileView();
   // One folder up in the file view, or in UrlMode from the address field.
   void FileViewGoUp();
   // Deletes an address; one the library opens (opens) in the second form.
@@ -250,6 +265,7 @@ class CFileDialogCommands {
   CBxFileBaseDialog& dialog_;
   CViewerPane viewerPane_{dialog_};
   CPopupReopenGuard popupGuard_;
+  bool menuOpen_ = false;
   // Deferred requests: 0x1 document information, 0x2 launch.
   uint32_t deferred_ = 0;
   uint32_t lastEngineState_ = 0;

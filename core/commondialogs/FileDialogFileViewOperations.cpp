@@ -277,6 +277,12 @@ BOOL CFileDialogCommands::OnFileViewOperation(DISPPARAMS* params) {
   return TRUE;
 }
 
+void CFileDialogCommands::RenameInFileView() {
+  if (!ReadFileView().selected) return;
+  CxbwFileViewCtrl* view = dialog_.FileView();
+  GuardedControlCall([&] { view->Method14(); });
+}
+
 BOOL CFileDialogCommands::OnOutsideViewKey(UINT control, DISPPARAMS* params) {
   short key = 0;
   short modifiers = 0;
@@ -298,10 +304,7 @@ BOOL CFileDialogCommands::OnOutsideViewKey(UINT control, DISPPARAMS* params) {
       if (modifiers == kKeyCtrl) dialog_.SetViewStyle(key == 'D' ? 2 : 1, true);
       break;
     case VK_F2:
-      if (plain && ReadFileView().selected) {
-        CxbwFileViewCtrl* view = dialog_.FileView();
-        GuardedControlCall([&] { view->Method14(); });
-      }
+      if (plain) RenameInFileView();
       break;
     default:
       if (key == CViewerDocument::kPasswordKey && modifiers == kKeyShift) {

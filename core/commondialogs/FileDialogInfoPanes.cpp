@@ -7,6 +7,7 @@
 #include "FileAccess.h"
 #include "FileBaseDialog.h"
 #include "FileDialogCommands.h"
+#include "FileViewerWindow.h"
 #include "win/Font.h"
 #include "win/ListControls.h"
 #include "win/Text.h"
@@ -154,5 +155,10 @@ void CBxFileBaseDialog::RefreshInfoPane(int, int) {
     core::filedialog::ShowNoDocumentInformation(::GetDlgItem(m_hWnd, kInfoListId));
   } else if (ViewStyle() == 4) {
     Commands().ViewerPane().Refresh(false);
+  }
+  // An open viewer window follows the selection.
+  if (CFileViewerWindow* window = download_.ViewerWindow()) {
+    std::string path;
+    if (GetSelectedItemPath(path) != -1) window->ShowFile(path.c_str());
   }
 }

@@ -534,17 +534,14 @@ void CFileDialogCommands::DeleteSelection() {
 }
 
 void CFileDialogCommands::ViewSelection() {
-  const std::vector<int> rows =
-      SelectedListRows(::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId));
-  dialog_.OpenViewerWindow(rows.empty() ? "" : ItemPath(rows.front()).c_str());
+  std::string path;
+  dialog_.GetSelectedItemPath(path);
+  dialog_.OpenViewerWindow(path.c_str());
 }
 
 void CFileDialogCommands::LaunchSelection() {
-  HWND list = ::GetDlgItem(dialog_.m_hWnd, CBxFileBaseDialog::kFileListId);
-  const std::vector<int> rows = SelectedListRows(list);
-  if (rows.empty()) return;
-  const std::string path = ItemPath(rows.front());
-  if (path.empty()) return;
+  std::string path;
+  if (dialog_.GetSelectedItemPath(path) == -1) return;
   SHELLEXECUTEINFOA info;
   info.lpFile = path.c_str();
   info.nShow = SW_SHOWNORMAL_SHELL;
@@ -592,15 +589,18 @@ UINT CFileDialogCommands::TrackMenu(UINT menuId, int x, int y, bool* opened) {
 void CFileDialogCommands::ShowButtonPopup(UINT menuId, UINT button) {
   if (!popupGuard_.TakePress()) return;
   POINT at{0, 0};
-  if (dialog_.toolbar_) {
-    int index = -1;
-    if (dialog_.toolbar_->FindCommand(button, 1, &index) > 0 && index >= 0) {
-      RECT r{};
-      dialog_.toolbar_->SendMessage(BFXTB_GETITEMRECT, static_cast<WPARAM>(index),
-                                    reinterpret_cast<LPARAM>(&r));
-      at = {r.left, r.bottom};
-      ::ClientToScreen(dialog_.toolbar_->m_hWnd, &at);
-    }
+  int index = -1;
+  if (dialog_.toolbar_ && dialog_.toolbar_->FindCommand(button, 1, &index) > 0 && index >= 0) {
+    RECT r{};
+    dialog_.toolbar_->SendMessage(BFXTB_GETITEMRECT, static_cast<WPARAM>(index),
+                                  reinterpret_cast<LPARAM>(&r));
+    at = {r.left, r.bottom};
+    ::ClientToScreen(dialog_.toolbar_->m_hWnd, &at);
+  } else if (CBxDlgItem* item = dialog_.FindItem(button)) {
+    // A push button may be windowless: its item gives its place.
+    RECT r{};
+    item->GetWindowRect(&r);
+    at = {r.left, r.bottom};
   }
   bool opened = false;
   const UINT chosen = TrackMenu(menuId, at.x, at.y, &opened);
@@ -736,9 +736,11 @@ std::u16string CFileDialogCommands::MenuStatusText(UINT command) {
 }
 
 void CFileDialogCommands::OnMenuSelect(UINT item, UINT itemFlags, HMENU menu) {
+  const bool closed = itemFlags == kMenuClosedFlags && !menu;
+  if (closed) menuOpen_ = false;
   HWND bar = dialog_.statusBar_;
   if (!bar) return;
-  if (itemFlags == kMenuClosedFlags && !menu) {
+  if (closed) {
     ::SendMessageW(bar, SB_SIMPLE, FALSE, 0);
     return;
   }
@@ -750,6 +752,7 @@ void CFileDialogCommands::OnMenuSelect(UINT item, UINT itemFlags, HMENU menu) {
 }
 
 void CFileDialogCommands::OnInitMenuPopup(HMENU menu) {
+  menuOpen_ = true;
   UpdateFileMenu(menu, MenuContext());
   if (CCatalogBrowser* browser = dialog_.Browser()) {
     CatalogInsertClipFolderItems(menu, 60224, 60215, *browser);

@@ -893,6 +893,7 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
     return TRUE;
   }
   if (RunFolderListCommand(id)) return TRUE;
+  if (RunPushButton(id)) return TRUE;
   if (id == kUpPushButton) {
     Commands().GoUpOneFolder();
     return TRUE;
@@ -931,6 +932,52 @@ BOOL CBxFileBaseDialog::OnCommand(UINT id) {
   return FALSE;
 }
 
+namespace {
+
+// The push buttons that carry a command of the toolbar or the menus.
+struct PushButtonCommand {
+  UINT button;
+  UINT command;
+};
+constexpr PushButtonCommand kPushButtonCommands[] = {
+    {2057, CBxFileBaseDialog::kCommandFolderTree},
+    {2058, 60206},
+    {2059, CBxFileBaseDialog::kCommandMenuBar},
+    {2060, core::filedialog::CFileDialogDownload::kStopCommand},
+    {2062, 60294},
+};
+
+}  // namespace
+
+bool CBxFileBaseDialog::RunPushButton(UINT id) {
+  if (id >= kViewModePushButton && id < kViewModePushButton + kViewModePushButtons) {
+    SetViewStyle(static_cast<int>(id - kViewModePushButton) + 1, true);
+    return true;
+  }
+  switch (id) {
+    case kViewMenuPushButton:
+      Commands().ShowButtonPopup(kViewMenu, id);
+      return true;
+    case kViewStylePushButton:
+      Commands().ShowButtonPopup(kViewStyleMenu, id);
+      return true;
+    case kMenuKeyButtonId:
+      Commands().ShowButtonPopup(kClipFolderMenu, id);
+      return true;
+    case kMyhomePushButton:
+      Commands().GoToLocation(kLocationMyhome, true);
+      return true;
+    default:
+      break;
+  }
+  for (const PushButtonCommand& entry : kPushButtonCommands) {
+    if (entry.button != id) continue;
+    ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(entry.command, 0), 0);
+    return true;
+  }
+  return false;
+}
+
 bool CBxFileBaseDialog::RunFolderListCommand(UINT id) {
   if (id == kFolderListButton) {
     ShowFolderListMenu();
@@ -957,6 +1004,7 @@ void CBxFileBaseDialog::ShowFolderListMenu() {
   // The push button may be windowless: its item gives its place.
   CBxDlgItem* button = FindItem(kFolderListButton);
   if (!button) return;
+  if (!Commands().TakePopupPress()) return;
   HMENU menu = ::CreatePopupMenu();
   if (!menu) return;
   core::FillFolderListMenu(menu, (flags & FileDialogFlags::UrlMode) != 0);
@@ -965,11 +1013,13 @@ void CBxFileBaseDialog::ShowFolderListMenu() {
   RECT r{};
   button->GetWindowRect(&r);
   POINT at{r.left, r.bottom};
+  const bool open = OnBeforePopupMenu(core::filedialog::PopupMenuKind(kFolderListMenu), &at);
   const UINT chosen =
-      OnBeforePopupMenu(core::filedialog::PopupMenuKind(kFolderListMenu), &at)
+      open
           ? static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, m_hWnd, nullptr))
           : 0;
   ::DestroyMenu(menu);
+  if (open) Commands().OnButtonPopupClosed();
   if (chosen) RunFolderListCommand(chosen);
 }
 

@@ -401,6 +401,7 @@ void CBxFileOpenDialog::FinishOpenChoice() {
 }
 
 void CBxFileOpenDialog::OnOK() {
+  if (OkStopsAtFolderTree()) return;
   if (!CheckTypedName()) return;
   OpenTypedChoice();
 }

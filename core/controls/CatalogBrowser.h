@@ -281,7 +281,11 @@ class CCatalogBrowser : public CWnd {
   BOOL MergeCommandFlags(DWORD* flags);
   void CopyItems();
   void CutItems();
+  // Into the focused folder or tree node, or into the current folder when
+  // nothing is selected.
   void PasteItems();
+  // Into the current folder, whatever is selected.
+  void PasteIntoCurrentFolder();
   void DeleteItems();
   uint32_t StatusFlags() const;
   // The owning dialog's busy flag: set while it runs a modeless child or a

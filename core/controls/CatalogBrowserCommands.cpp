@@ -385,7 +385,7 @@ void CCatalogBrowser::PasteItems() {
   }
   if (!onList) return;
   if (SelectedRows().empty()) {
-    if (Query(kPaste)) source_->Command(9, nullptr);
+    PasteIntoCurrentFolder();
     return;
   }
   // Onto the focused item.
@@ -393,6 +393,10 @@ void CCatalogBrowser::PasteItems() {
   VdaObject item = FocusedItem();
   CatalogHeld guard{item};
   source_->Command(9, item);
+}
+
+void CCatalogBrowser::PasteIntoCurrentFolder() {
+  if (source_ && Query(kPaste)) source_->Command(9, nullptr);
 }
 
 BOOL CCatalogBrowser::NavigateObject(VdaObject object) {

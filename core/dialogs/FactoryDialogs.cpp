@@ -17,9 +17,18 @@ constexpr uint32_t kFactoryDialogIds[] = {109, 117, 122, 172, 209, 219, 224, 226
 
 constexpr uint32_t kPartsWindowIds[] = {172, 209, 369};
 
+// The counts, and whether they are gone: the dialog manager's own store of
+// dialogs goes at the process's end, and the dialogs it still holds count
+// down then, when the counts may already be destroyed.
+bool aliveCountsGone = false;
+struct AliveCounts {
+  std::map<uint32_t, int> counts;
+  ~AliveCounts() { aliveCountsGone = true; }
+};
+
 std::map<uint32_t, int>& AliveDialogObjects() {
-  static std::map<uint32_t, int> alive;
-  return alive;
+  static AliveCounts alive;
+  return alive.counts;
 }
 
 }  // namespace
@@ -27,7 +36,9 @@ std::map<uint32_t, int>& AliveDialogObjects() {
 CFactoryDialog::CFactoryDialog(uint32_t id)
     : CBxDialog(id), id_(id), aliveAtCreation_(AliveDialogObjects()[id]++) {}
 
-CFactoryDialog::~CFactoryDialog() { --AliveDialogObjects()[id_]; }
+CFactoryDialog::~CFactoryDialog() {
+  if (!aliveCountsGone) --AliveDialogObjects()[id_];
+}
 
 int CFactoryDialog::ObjectsAlive(uint32_t id) {
   auto it = AliveDialogObjects().find(id);

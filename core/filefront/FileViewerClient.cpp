@@ -384,8 +384,10 @@ HRESULT CFileViewerClient::OnBeginPreviews() {
 }
 
 void CFileViewerClient::OnEndPreviews() {
-  SetPreviewSessionActive(false);
+  // The document goes while the session still keeps the palettes away:
+  // its closing's events must not bring them back during a build.
   ClosePreviewDocument();
+  SetPreviewSessionActive(false);
 }
 
 void CFileViewerClient::ClosePreviewDocument() {
@@ -496,7 +498,8 @@ HRESULT CFileViewerClient::LoadedPreview(const std::u16string& path) {
     SprClearErrorState();
     DocumentAccessExecuteByCode(kCaptureEnd, nullptr, nullptr);
     EndCaptureSession();
-    ClosePreviewDocument();
+    // The batch's document stays for the next files (the next load
+    // replaces its contents); the batch's end closes it.
     ++failures_;
     return E_FAIL;
   }

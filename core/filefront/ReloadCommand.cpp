@@ -21,7 +21,7 @@ namespace {
 
 // The template styles a reload opens as a form when they are editable.
 constexpr std::u16string_view kReloadFormStyles[] = {u"DravikV9.0Template", u"DravikV3.1Template",
-                                               u"DravikV3.0Template"};
+                                                     u"DravikV3.0Template"};
 constexpr int kReloadAnswer = 5;
 constexpr int32_t kReloadButtons = 1;
 
@@ -50,6 +50,8 @@ int ReloadDocumentCommand(uint32_t) {
   }
   shared::CScriptString fullName;
   shared::CScriptString style;
+  // The file's path and style are the document's own members: its
+  // information object offers neither.
   TryReadText(doc, u"FullName", fullName);
   TryReadText(doc, u"Type", style);
   // Read as the saves read it: a member the information object does not
@@ -59,9 +61,9 @@ int ReloadDocumentCommand(uint32_t) {
     ReportError(code, kReloadButtons, nullptr);
     return shared::kCommandDone;
   }
-  const bool formStyle =
-      std::any_of(std::begin(kReloadFormStyles), std::end(kReloadFormStyles),
-                  [&](std::u16string_view name) { return SameNameIgnoringCase(style.View(), name); });
+  const bool formStyle = std::any_of(
+      std::begin(kReloadFormStyles), std::end(kReloadFormStyles),
+      [&](std::u16string_view name) { return SameNameIgnoringCase(style.View(), name); });
   const int32_t form = formStyle && editable ? 1 : 0;
   const int32_t forced = TryReadLong(doc, u"ForceEditing").value_or(0);
   if (!ReloadFlag(doc, u"Saved") &&

@@ -431,6 +431,15 @@ TEST_F(GifAnimationRoad, CommandThreeThreeTwoEightWritesOneFramePerPageShowingIt
   PutShort(u"AGifWidth", 160);
   PutShort(u"AGifHeight", 120);
   PutShort(u"AGifDelay", 0);
+  // The drawing starts saved, so the command's change of state shows.
+  {
+    const shared::ScriptArg yes = shared::ScriptArg::InitBool(true);
+    const shared::ScriptArg* args[] = {&yes};
+    ASSERT_TRUE(shared::PutPropertyByName(road.drawing, u"Saved", 1, args));
+    shared::OwnedScriptValue before;
+    ASSERT_TRUE(shared::GetPropertyByName(road.drawing, u"Saved", &before));
+    ASSERT_TRUE(before.ToBoolean());
+  }
   EXPECT_EQ(hosttest::StandardFunction(kSaveGifCommand), 1);
   EXPECT_EQ(shown_, (std::vector<UINT>{359, 31037}));
   EXPECT_TRUE(seen_.previewDrawn);

@@ -96,7 +96,12 @@ class Control final : public standin::DispatchControl {
         (id == kThesaurusGoOn || id == kThesaurusPath || id == kThesaurusPartial)) {
       return Get(id, result);
     }
-    return Call(id, args, result);
+    // A search lets commands through, which may let go of the control:
+    // it lives until the call returns.
+    AddRef();
+    const HRESULT answer = Call(id, args, result);
+    Release();
+    return answer;
   }
 
  private:
@@ -159,6 +164,8 @@ class Control final : public standin::DispatchControl {
   static void Answer(VARIANT* result, LONG value) { standin::AnswerLong(result, value); }
 
   LONG Open(LONG argument) {
+    // A control holds one dictionary: the one it had goes first.
+    CloseDictionary();
     if (argument != kThesaurusOpenKey || !FileExists(prepared_)) return kFailed;
     std::u16string companion = prepared_;
     companion.replace(companion.size() >= 3 ? companion.size() - 3 : 0, 3, u"dsd");

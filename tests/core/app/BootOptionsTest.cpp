@@ -323,37 +323,81 @@ std::u16string ExchangeFile(const std::string& name, DWORD handle) {
 
 // The transparent-editing start stays set for the process: each start
 // runs in a process of its own. A master that is a live window of another
-// program hears that editing started and the file opens; a file naming no
-// such window fails with 0x020311F4 and the application quits, opening
-// nothing.
+// program hears that editing started, the document is marked as edited for
+// it under the host names "Hollen" and the file opens; a file naming no
+// such window, or one the document cannot load, fails with 0x020311F4 and
+// the application quits.
 TEST_F(BootOptionsTest, TransparentEditingStartsOnlyForALiveMasterOfAnotherProgram) {
   root.Property(u"hWnd", LongValue(0x4321));
+  root.Property(u"RunDeVizArud", BooleanValue(false));
+  root.On(u"RegisterMessage", [](const auto&, SprValue*) {});
+  FakeScriptObject& status = Global(u"DravStatus");
+  status.On(u"SetHostNames", [](const auto&, SprValue*) {});
+  for (const char16_t* name : {u"xbwTEMngIACorRT", u"xdeVizarud9Exec"})
+    document->Property(name, BooleanValue(false));
+  document->Property(u"xbwFullName", coretest::TextValue(u""));
   const core::MessageRecord unknownMaster[] = {
       {0x020311F4, 4, u"Error", u"no master", 0x11F4, 1, u"", 0}};
   core::InstallMessageRecords(unknownMaster);
-  const auto start = [this](bool liveMaster) {
+  struct Case {
+    const char* what;
+    bool liveMaster;
+    bool loadFails;
+  };
+  const auto start = [&](const Case& c) {
     MasterGot().clear();
     HWND master = BwCreateOutsideWindow(static_cast<DWORD>(getpid()) + 1, MasterProc);
     const std::u16string path =
-        ExchangeFile("figure.doc", liveMaster ? BwHandleValue(master) : 0x12345678u);
+        ExchangeFile("figure.doc", c.liveMaster ? BwHandleValue(master) : 0x12345678u);
+    if (c.loadFails) failingPath = path;
     Boot((u"/DEVIZARUD " + path).c_str());
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-    if (liveMaster) {
+    const auto registered = root.CallsOf(u"RegisterMessage");
+    EXPECT_EQ(registered.size(), 1u);
+    if (!registered.empty()) {
+      ASSERT_EQ(registered[0]->args.size(), 1u);
+      EXPECT_EQ(TextOf(registered[0]->args[0]), core::kTransparencyEditMessage);
+    }
+    if (c.liveMaster) {
       EXPECT_EQ(MasterGot(), (std::vector<std::pair<WPARAM, LPARAM>>{{1, 0x4321}}));
+      ASSERT_FALSE(Log().empty());
       EXPECT_EQ(Log().front(), u"Load " + path);
-      EXPECT_TRUE(boxes.empty());
+      EXPECT_TRUE(document->Get(u"xdeVizarud9Exec").ToBoolean());
+      EXPECT_EQ(TextOf(document->Get(u"xbwFullName")), path);
+      EXPECT_TRUE(root.Get(u"RunDeVizArud").ToBoolean());
+      const auto names = status.CallsOf(u"SetHostNames");
+      ASSERT_EQ(names.size(), 1u);
+      ASSERT_EQ(names[0]->args.size(), 2u);
+      EXPECT_EQ(TextOf(names[0]->args[0]), u"Hollen");
+      EXPECT_EQ(TextOf(names[0]->args[1]), u"Hollen");
     } else {
       EXPECT_TRUE(MasterGot().empty());
-      EXPECT_EQ(Texts(), std::vector<std::u16string>{u"no master"});
+      EXPECT_FALSE(document->Get(u"xdeVizarud9Exec").ToBoolean());
+    }
+    const bool fails = !c.liveMaster || c.loadFails;
+    EXPECT_EQ(document->Get(u"xbwTEMngIACorRT").ToBoolean(), !fails);
+    if (fails) {
+      ASSERT_FALSE(Texts().empty());
+      EXPECT_EQ(Texts().back(), u"no master");
       ASSERT_FALSE(Log().empty());
-      EXPECT_EQ(Log().front().rfind(u"Quit", 0), 0u);
+      EXPECT_EQ(Log().back().rfind(u"Quit", 0), 0u);
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(Log(), std::vector<std::u16string>{u"Load " + path});
     }
     DestroyWindow(master);
     std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
   };
-  EXPECT_EXIT(start(true), ::testing::ExitedWithCode(0), "");
-  EXPECT_EXIT(start(false), ::testing::ExitedWithCode(0), "");
+  const Case cases[] = {
+      {"a live master", true, false},
+      {"no master", false, false},
+      {"a live master and a document that does not load", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(start(c), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

@@ -706,6 +706,39 @@ TEST_F(FileDialogCommands, OkWithoutANameInASaveDialogAsksAndStays) {
 // Notifications of the catalog without their text, with a kind outside
 // 1-15 or of a code the dialog does not know leave the name field and the
 // status bar as they were.
+// OK while the folder tree had the focus last goes no further: the
+// catalog is asked nothing, and a kind 11 dialog selects its name field.
+TEST_F(FileDialogCommands, OkFromTheFolderTreeGoesNoFurther) {
+  for (const uint16_t kind : {uint16_t{1}, uint16_t{11}}) {
+    SCOPED_TRACE(kind);
+    TempFolder folder;
+    CBxFileCommonDialog dialog;
+    filedialogcommandtest::PreparePlainDialog(dialog, folder, kind, 0);
+    size_t requests = 99;
+    bool nameFocused = false;
+    RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                         filedialogcommandtest::WaitForListing(dialog);
+                         if (!dialog.FolderTreeShown()) {
+                           SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kCommandFolderTree,
+                                        0);
+                         }
+                         SetFocus(Control(window, CBxFileBaseDialog::kFolderTreeId));
+                         BwVdaCatalogReset();
+                         SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                         requests = 0;
+                         for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+                           requests += call.slot == 18;
+                         }
+                         HWND field = Control(window, CBxFileBaseDialog::kNameFieldId);
+                         const HWND focus = GetFocus();
+                         nameFocused = field && (focus == field || IsChild(field, focus));
+                         filedialogcommandtest::Close(window);
+                       }}});
+    EXPECT_EQ(requests, 0u);
+    EXPECT_EQ(nameFocused, kind == 11);
+  }
+}
+
 TEST_F(FileDialogCommands, NotificationsWithoutTextOrOfUnknownKindsChangeNothing) {
   TempFolder folder;
   CBxFileCommonDialog dialog;
@@ -775,6 +808,9 @@ TEST_F(FileDialogCommands, EachCommandMakesItsCatalogCall) {
       // search text.
       {60189, 18, {0, 1, 0x60, 0, 0}},
       {60225, 9, {0x100, 4}},
+      // Pasting into the current folder: no item, although one is
+      // selected.
+      {60194, 19, {9, 0}},
       {60163, 0, {}},
   };
   for (const Case& c : cases) {

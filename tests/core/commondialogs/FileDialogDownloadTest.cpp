@@ -107,6 +107,25 @@ TEST_F(FileDialogDownload, ProgressReachesTheStatusBarAndTheEndPostsTheStoredCom
   EXPECT_EQ(counter.count, 1);
 }
 
+// Cancelling a mode (WM_CANCELMODE) stops the viewer pane's download.
+TEST_F(FileDialogDownload, CancellingTheModeStopsTheDownload) {
+  CBxFileCommonDialog dialog;
+  Prepare(dialog);
+  std::vector<bool> downloading, stopping;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       Loading(dialog, kDownloadStart, 0);
+                       downloading.push_back(dialog.Download().Downloading());
+                       stopping.push_back(dialog.Download().Stopping());
+                       SendMessageW(window, WM_CANCELMODE, 0, 0);
+                       downloading.push_back(dialog.Download().Downloading());
+                       stopping.push_back(dialog.Download().Stopping());
+                       Loading(dialog, kDownloadEnd, 0);
+                       PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                     }}});
+  EXPECT_EQ(downloading, (std::vector<bool>{true, false}));
+  EXPECT_EQ(stopping, (std::vector<bool>{false, true}));
+}
+
 TEST_F(FileDialogDownload, EscapeDuringADownloadClosesWithCancelOnlyAfterTheEnd) {
   CBxFileCommonDialog dialog;
   Prepare(dialog);

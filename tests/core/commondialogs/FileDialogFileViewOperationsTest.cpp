@@ -6,16 +6,22 @@
 // the file view's selection and the new folder button's refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "DocumentInfoDialog.h"
 #include "FileCommonDialog.h"
 #include "FileDialogCommandSteps.h"
+#include "FileDialogDownload.h"
 #include "FileDialogRun.h"
+#include "FileViewerWindow.h"
 #include "OutsideViewStandIns.h"
 #include "com/Bstr.h"
 #include "outside/RecordingControl.h"
 #include "win/Menu.h"
+#include "win/Process.h"
+#include "win/Registry.h"
 
 namespace filedialogfileviewoperations_test {
 
@@ -208,6 +214,8 @@ TEST_F(FileDialogFileViewOperations, ThePopupsOpenOnlyWhenTheDialogAgrees) {
                  Show(view, folder.Wide(), 2, {u"資料"}, 2);
                  FireFileViewEvent(dialog, CBxFileBaseDialog::kFileViewContextMenuEvent, {40, 60});
                  SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kFolderListButton, 0);
+                 // The press that closed a popup reopens none: the guard ends first.
+                 SendMessageW(window, WM_TIMER, core::filedialog::CPopupReopenGuard::kTimer, 0);
                  SendMessageW(window, WM_COMMAND, 60276, 0);
                  filedialogtest::Key(VK_ESCAPE);
                }}});
@@ -219,6 +227,37 @@ TEST_F(FileDialogFileViewOperations, ThePopupsOpenOnlyWhenTheDialogAgrees) {
       EXPECT_TRUE(shownAt.empty());
     }
   }
+}
+
+// The favourite folders' button: the press that closes its popup does not
+// open it again, the next one does; once the 300 ms guard ran out a press
+// opens it at once.
+TEST_F(FileDialogFileViewOperations, TheClickThatClosesTheFolderListDoesNotReopenIt) {
+  TempFolder folder;
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout;
+  dialog.initialFolder = folder.Windows();
+  int opened = 0;
+  BwSetPopupMenuResponder([&](HMENU, POINT) -> UINT {
+    ++opened;
+    return 0;
+  });
+  std::vector<int> counts;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       auto press = [&] {
+                         SendMessageW(window, WM_COMMAND, CBxFileBaseDialog::kFolderListButton, 0);
+                         counts.push_back(opened);
+                       };
+                       press();
+                       press();
+                       press();
+                       SendMessageW(window, WM_TIMER, core::filedialog::CPopupReopenGuard::kTimer,
+                                    0);
+                       press();
+                       filedialogtest::Key(VK_ESCAPE);
+                     }}});
+  EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 3}));
 }
 
 // Event 4: an address item (type 3) is refused in UrlMode, any other item
@@ -516,6 +555,128 @@ TEST_F(FileDialogFileViewOperations, TheNewFolderButtonRefusesWhereNoFolderCanBe
     EXPECT_EQ(asked, (std::vector<Asked>{MessageOf(c.told)}));
     EXPECT_EQ(prepared, 0u);
   }
+}
+
+// Every text the control was given, by a method or a property.
+std::vector<std::u16string> TextsGiven(const RecordingControl* control) {
+  std::vector<std::u16string> texts;
+  for (const outside::RecordedControlCall& call : control->Calls()) {
+    for (const auto& arg : call.args) {
+      if (arg.value.vt == VT_BSTR) texts.emplace_back(com::BstrView(arg.value.bstrVal));
+    }
+  }
+  return texts;
+}
+
+// The rename commands without the catalog: the file view renames its
+// focused item while it has a selection, and is not asked without one.
+TEST_F(FileDialogFileViewOperations, TheRenameCommandsRenameThroughTheFileView) {
+  TempFolder folder;
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout;
+  dialog.initialFolder = folder.Windows();
+  std::vector<size_t> renames;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       RecordingControl* view = standIns.fileView.Last();
+                       Show(view, folder.Wide(), 2, {u"plan.bdd"});
+                       for (UINT command : {60161u, 60196u}) {
+                         SendMessageW(window, WM_COMMAND, command, 0);
+                         renames.push_back(MethodCalls(view, 14));
+                       }
+                       Show(view, folder.Wide(), 2, {});
+                       SendMessageW(window, WM_COMMAND, 60161, 0);
+                       renames.push_back(MethodCalls(view, 14));
+                       filedialogtest::Key(VK_ESCAPE);
+                     }}});
+  EXPECT_EQ(renames, (std::vector<size_t>{1, 2, 2}));
+}
+
+// Without the catalog the viewer window, the document information and the
+// launch take the file view's selected item: the window shows its path,
+// the information dialog runs, and the program of the file's type starts
+// with its path.
+TEST_F(FileDialogFileViewOperations, TheViewerInformationAndLaunchTakeTheFileViewsItem) {
+  // The file types registered here go again: a later launch must find
+  // no program.
+  guard_.Reset([] {
+    BwSetProcessStartResponder({});
+    for (const char16_t* key : {u".bdd", u".txt", u"BwTestDocument"}) {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+    }
+  });
+  ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u".bdd", u"", u"BwTestDocument"));
+  ASSERT_TRUE(win::RegWriteString(HKEY_CLASSES_ROOT, u"BwTestDocument\\shell\\open\\command", u"",
+                                  u"C:\\Tools\\viewer.exe \"%1\""));
+  std::vector<std::vector<std::u16string>> started;
+  BwSetProcessStartResponder(
+      [&started](const std::u16string&,
+                 const std::vector<std::u16string>& arguments) -> std::optional<DWORD> {
+        started.push_back(arguments);
+        return 77;
+      });
+  TempFolder folder;
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout;
+  dialog.initialFolder = folder.Windows();
+  std::vector<std::u16string> viewerTexts;
+  int informationShown = 0;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       Show(standIns.fileView.Last(), folder.Wide(), 2, {u"plan.bdd"});
+                       SendMessageW(window, WM_COMMAND, 60162, 0);
+                       if (CFileViewerWindow* viewer = dialog.Download().ViewerWindow()) {
+                         viewerTexts = TextsGiven(standIns.viewer.Last());
+                         viewer->DestroyWindow();
+                       }
+                       BwSetDialogResponder([&](CDialog& shown) -> INT_PTR {
+                         informationShown += dynamic_cast<CDocumentInfoDialog*>(&shown) != nullptr;
+                         return IDCANCEL;
+                       });
+                       SendMessageW(window, WM_COMMAND, 60165, 0);
+                       BwSetDialogResponder({});
+                       SendMessageW(window, WM_COMMAND, 60166, 0);
+                       filedialogtest::Key(VK_ESCAPE);
+                     }}});
+  EXPECT_TRUE(std::any_of(viewerTexts.begin(), viewerTexts.end(), [](const std::u16string& text) {
+    return text.find(u"plan.bdd") != std::u16string::npos;
+  })) << "the viewer window is given the selected file";
+  EXPECT_EQ(informationShown, 1);
+  ASSERT_EQ(started.size(), 1u);
+  ASSERT_EQ(started[0].size(), 1u);
+  EXPECT_EQ(started[0][0], folder.Wide() + u"\\plan.bdd");
+}
+
+// An open viewer window follows the selection: once the selection rests
+// (timer 2002) the window is given the newly selected file.
+TEST_F(FileDialogFileViewOperations, TheViewerWindowFollowsTheSelection) {
+  TempFolder folder;
+  filedialogtest::OutsideViewStandIns standIns;
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::NoSavedLayout;
+  dialog.initialFolder = folder.Windows();
+  std::vector<std::u16string> before, after;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       RecordingControl* view = standIns.fileView.Last();
+                       Show(view, folder.Wide(), 2, {u"plan.bdd"});
+                       SendMessageW(window, WM_COMMAND, 60162, 0);
+                       CFileViewerWindow* viewer = dialog.Download().ViewerWindow();
+                       ASSERT_NE(viewer, nullptr);
+                       RecordingControl* control = standIns.viewer.Last();
+                       Show(view, folder.Wide(), 2, {u"memo.txt"});
+                       before = TextsGiven(control);
+                       SendMessageW(window, WM_TIMER, CBxFileBaseDialog::kInfoPaneTimer, 0);
+                       after = TextsGiven(control);
+                       viewer->DestroyWindow();
+                       filedialogtest::Key(VK_ESCAPE);
+                     }}});
+  auto names = [](const std::vector<std::u16string>& texts, const char16_t* name) {
+    return std::count_if(texts.begin(), texts.end(), [name](const std::u16string& text) {
+      return text.find(name) != std::u16string::npos;
+    });
+  };
+  EXPECT_EQ(names(before, u"memo.txt"), 0);
+  EXPECT_GT(names(after, u"memo.txt"), 0);
 }
 
 }  // namespace filedialogfileviewoperations_test

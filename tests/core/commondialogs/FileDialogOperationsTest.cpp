@@ -374,10 +374,10 @@ TEST_F(FileDialogOperations, FailedLaunchesAndEngineFailuresAreShown) {
 // A launch of a file whose type has a program starts that program with the
 // file's path and tells the user nothing; the dialog is no longer busy.
 TEST_F(FileDialogOperations, ALaunchStartsTheProgramOfTheFilesType) {
-  guard_.Reset([] { BwSetProcessStartResponder({}); });
-  // The file types registered here go with the test: a later launch must
-  // find no program.
-  guard_.AtEnd([] {
+  // The file types registered here go again: a later launch must find
+  // no program.
+  guard_.Reset([] {
+    BwSetProcessStartResponder({});
     for (const char16_t* key : {u".bdd", u".txt", u"BwTestDocument"}) {
       RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
     }

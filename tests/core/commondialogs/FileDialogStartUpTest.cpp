@@ -100,6 +100,26 @@ TEST_F(FileDialogStartUp, ThePlainLayoutsBrowserJudgesTheStartPath) {
   }
 }
 
+// An address the browser refuses counts as no folder in the address mode
+// too: the start goes on to its fall-back instead of offering the same
+// address again and again.
+TEST_F(FileDialogStartUp, ARefusedAddressFallsBackLikeARefusedPath) {
+  TempFolder folder;
+  BwVdaCatalogReset();
+  BwVdaCatalogFail(6);
+  CBxFileCommonDialog dialog;
+  dialog.flags |= FileDialogFlags::PlainLayout | FileDialogFlags::NoSavedLayout |
+                  FileDialogFlags::UrlMode;
+  dialog.initialPath = "http://example.invalid/gone";
+  FileDialogStart start;
+  RunModal(dialog, {{USER_TIMER_MINIMUM, [&](HWND window) {
+                       start = dialog.StartLocation();
+                       Close(window);
+                     }}});
+  EXPECT_TRUE(start.pathMissing);
+  EXPECT_NE(start.source, FileDialogStart::kInitialPath);
+}
+
 // An open (1) or new-file (3) dialog selects the proposed file in the list
 // when initialPath holds it as a file; the other kinds, a name that is a
 // folder and a name not there select nothing.

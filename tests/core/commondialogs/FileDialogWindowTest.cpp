@@ -23,6 +23,7 @@
 #include "win/Modules.h"
 #include "win/StatusBar.h"
 #include "win/Version.h"
+#include "zidu/Frame.h"
 #include "zidu/WinApp.h"
 
 namespace filedialogwindow_test {
@@ -1262,6 +1263,113 @@ TEST_F(FileDialogWindow, TheSizeGripNeedsAResizableDialogAHelpButtonAndADesktopS
     EXPECT_NE(barStyle, 0u);
     EXPECT_EQ((barStyle & SBARS_SIZEGRIP) != 0, c.resizable);
   }
+}
+
+// A dialog that records the kinds of the popups it is asked to agree to.
+class PopupKindsDialog : public CBxFileCommonDialog {
+ public:
+  BOOL OnBeforePopupMenu(int menuKind, POINT*) override {
+    kinds.push_back(menuKind);
+    return TRUE;
+  }
+  std::vector<int> kinds;
+};
+
+// The catalog's call that sets its view.
+constexpr int kCatalogViewSlot = 7;
+
+// The push buttons of templates without the toolbar window: 2023-2026
+// choose the view modes 1-4, 2055 goes to Myhome and focuses the file
+// list, 2057 and 2059 switch the folder tree and the menu bar, 2060 stops
+// a download, 2056 and 2061 open the view styles' and the clip folders'
+// popups.
+TEST_F(FileDialogWindow, ThePushButtonsCarryOutTheirActions) {
+  TempFolder folder;
+  PopupKindsDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  std::vector<int64_t> views;
+  std::vector<int64_t> jumps;
+  bool listFocused = false;
+  std::vector<bool> tree, menuBar;
+  bool stopping = false;
+  RunModal(
+      dialog,
+      {{USER_TIMER_MINIMUM, [&](HWND window) {
+          filedialogcommandtest::WaitForListing(dialog);
+          auto click = [window](UINT id) {
+            SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+          };
+          BwVdaCatalogReset();
+          for (UINT id = 2023; id <= 2026; ++id) click(id);
+          for (const BwCatalogCall& call : BwVdaCatalogCalls()) {
+            if (call.slot == kCatalogViewSlot && call.args.size() == 2) {
+              views.push_back(call.args[1]);
+            }
+          }
+          SetFocus(GetDlgItem(window, IDCANCEL));
+          BwVdaCatalogReset();
+          click(2055);
+          jumps = filedialogcommandtest::NavigateCodes();
+          listFocused = GetFocus() == GetDlgItem(window, CBxFileBaseDialog::kFileListId);
+          tree.push_back(dialog.FolderTreeShown());
+          click(2057);
+          tree.push_back(dialog.FolderTreeShown());
+          menuBar.push_back(dialog.MenuBarShown());
+          click(2059);
+          menuBar.push_back(dialog.MenuBarShown());
+          filedialogtest::FireLoading(dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                      core::filedialog::kDownloadStart, 0);
+          click(2060);
+          stopping = dialog.Download().Stopping();
+          filedialogtest::FireLoading(dialog, core::filedialog::CFileDialogDownload::kPaneViewerId,
+                                      core::filedialog::kDownloadEnd, 0);
+          click(2056);
+          SendMessageW(window, WM_TIMER, core::filedialog::CPopupReopenGuard::kTimer, 0);
+          click(2061);
+          filedialogcommandtest::Close(window);
+        }}});
+  // The catalog's views of the four modes: list, details, viewer,
+  // document information.
+  EXPECT_EQ(views, (std::vector<int64_t>{1, 2, 4, 3}));
+  EXPECT_EQ(jumps, (std::vector<int64_t>{kLocationMyhome}));
+  EXPECT_TRUE(listFocused);
+  ASSERT_EQ(tree.size(), 2u);
+  EXPECT_NE(tree[0], tree[1]);
+  ASSERT_EQ(menuBar.size(), 2u);
+  EXPECT_NE(menuBar[0], menuBar[1]);
+  EXPECT_TRUE(stopping);
+  EXPECT_EQ(dialog.kinds, (std::vector<int>{11, 16}));
+}
+
+// While a popup menu is open, help asked for one of its items (F1, and the
+// framework's help request) is answered as handled and opens no help.
+TEST_F(FileDialogWindow, HelpWhileAPopupIsOpenIsTakenWithoutShowingHelp) {
+  guard_.Reset([] {
+    BwSetPopupMenuResponder({});
+    BwClearWinHelpCalls();
+  });
+  TempFolder folder;
+  CBxFileCommonDialog dialog;
+  filedialogcommandtest::PreparePlainDialog(dialog, folder, 1, 0);
+  std::vector<LRESULT> answers;
+  size_t helpCalls = 99;
+  RunModal(
+      dialog,
+      {{USER_TIMER_MINIMUM, [&](HWND window) {
+          filedialogcommandtest::WaitForListing(dialog);
+          BwClearWinHelpCalls();
+          BwSetPopupMenuResponder([&](HMENU, POINT) -> UINT {
+            HELPINFO info{sizeof(HELPINFO), HELPINFO_MENUITEM, 60224, nullptr, 0, {0, 0}};
+            answers.push_back(SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)));
+            answers.push_back(SendMessageW(window, WM_COMMANDHELP, 0, 0));
+            helpCalls = BwWinHelpCalls().size();
+            return 0;
+          });
+          SendMessageW(window, WM_COMMAND, 60276, 0);
+          filedialogcommandtest::Close(window);
+        }}});
+  EXPECT_EQ(answers, (std::vector<LRESULT>{TRUE, TRUE}));
+  EXPECT_EQ(helpCalls, 0u);
 }
 
 }  // namespace filedialogwindow_test

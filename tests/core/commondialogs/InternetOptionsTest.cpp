@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "../../../core/app/RegistryKeys.h"
+#include "../../../core/controls/CatalogBrowser.h"
 #include "DialogKeys.h"
+#include "FileDialogRun.h"
+#include "FileSelectDialog.h"
 #include "InternetOptions.h"
 #include "InternetSettingsLibrary.h"
 #include "ModalDialogSteps.h"
@@ -74,7 +77,9 @@ class LibraryLog {
   HMODULE module_;
 };
 
-CBxTabbedDialog* Tabbed(HWND w) { return dynamic_cast<CBxTabbedDialog*>(CBxDialog::FromDialogWindow(w)); }
+CBxTabbedDialog* Tabbed(HWND w) {
+  return dynamic_cast<CBxTabbedDialog*>(CBxDialog::FromDialogWindow(w));
+}
 
 // The item of the page shown.
 CBxDlgItem* PageItem(HWND w, UINT id) {
@@ -110,9 +115,8 @@ class InternetOptions : public ::testing::Test {
   // Runs the dialog: the page shown first is kept, then the steps act.
   INT_PTR Run(std::vector<testsupport::DialogStep> steps) {
     core::CInternetOptionsDialog dialog;
-    steps.insert(steps.begin(), [this](HWND w) {
-      firstPage = Tabbed(w) ? Tabbed(w)->GetActiveIndex() : -1;
-    });
+    steps.insert(steps.begin(),
+                 [this](HWND w) { firstPage = Tabbed(w) ? Tabbed(w)->GetActiveIndex() : -1; });
     return testsupport::RunDialogWithSteps(dialog, std::move(steps));
   }
 
@@ -137,10 +141,10 @@ TEST_F(InternetOptions, ItOpensOnThePageItWasClosedOn) {
   win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryValues, u"MailAddress", u"user@example.jp");
   std::u16string address;
   Run({[&address](HWND w) {
-         if (CBxDlgItem* edit = PageItem(w, core::CMailAddressPage::kAddressEdit))
-           address = edit->GetWindowText();
-         testsupport::ClickDialogItem(w, IDCANCEL);
-       }});
+    if (CBxDlgItem* edit = PageItem(w, core::CMailAddressPage::kAddressEdit))
+      address = edit->GetWindowText();
+    testsupport::ClickDialogItem(w, IDCANCEL);
+  }});
   EXPECT_EQ(firstPage, core::CInternetOptionsDialog::kMailPage);
   EXPECT_EQ(address, u"user@example.jp");
   // Each run starts and ends the library's cache data.
@@ -163,7 +167,8 @@ TEST_F(InternetOptions, OkSavesOnlyThePagesShown) {
   } cases[] = {
       {1,
        {"RegSaveUseProxyEx(0)", "RegSaveAutoProxyURL(\"\")"},
-       {"ChangeCacheDir", "RegSaveCacheDir", "RegSaveCacheMode", "RegSaveMailAddress",
+       {"ChangeCacheDir", "RegSaveCacheDir", "RegSaveCacheMode", "RegSaveCacheDays",
+        "RegSaveMaxCacheSize", "RegSaveMinCacheFreeSpace", "RegSaveMailAddress",
         "RegSaveDialupConnect"}},
       // The folder as it was read still goes through the library.
       {2,
@@ -171,7 +176,10 @@ TEST_F(InternetOptions, OkSavesOnlyThePagesShown) {
         "RegSaveCacheMode(2)", "RegSaveCacheDays(7)", "RegSaveMaxCacheSize(100)",
         "RegSaveMinCacheFreeSpace(10)"},
        {"RegSaveUseProxyEx", "RegSaveMailAddress", "RegSaveDialupConnect"}},
-      {3, {"RegSaveMailAddress(\"\")"}, {"ChangeCacheDir", "RegSaveUseProxyEx"}},
+      {3,
+       {"RegSaveMailAddress(\"\")"},
+       {"ChangeCacheDir", "RegSaveCacheDir", "RegSaveCacheMode", "RegSaveCacheDays",
+        "RegSaveMaxCacheSize", "RegSaveMinCacheFreeSpace", "RegSaveUseProxyEx"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
@@ -308,46 +316,237 @@ TEST_F(InternetOptions, AnUnconfirmedOrRefusedFolderKeepsTheDialogOpen) {
   const std::u16string existing = win::WindowsPathFromLinux(testsupport::TempRoot());
   struct Case {
     std::u16string stored;
-    std::string typed;      // added to the folder's text
-    std::string asked;      // the library call the OK reaches
+    std::string typed;       // added to the folder's text
+    std::string asked;       // the library call the OK reaches
     std::u16string afterOk;  // the box OK shows
-  } cases[] = {
-      {existing, "x", "", u"キャッシュのフォルダを変更します。よろしいですか？"},
-      {existing + u"\\missing", "", "ChangeCacheDir", u"キャッシュのフォルダを変更できませんでした。"}};
+  } cases[] = {{existing, "x", "", u"キャッシュのフォルダを変更します。よろしいですか？"},
+               {existing + u"\\missing", "", "ChangeCacheDir",
+                u"キャッシュのフォルダを変更できませんでした。"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryValues, u"CacheDir", c.stored);
     SetDialogValue(core::kTabNumberValue, 2);
     log_.Reset();
     int pageAfterOk = -1;
+    bool focusInFolder = false;
     std::u16string deleteAsked, okShown;
     const std::string typed = c.typed;
-    EXPECT_EQ(Run({[](HWND w) { PageItem(w, core::CCachePage::kFolderEdit)->SetFocus(); },
-                   [](HWND) { dialogkeys::Key(VK_END); },
-                   [typed](HWND) { dialogkeys::Type(typed); },
-                   [](HWND w) { ClickPageItem(w, core::CCachePage::kDeleteButton); },
-                   [&deleteAsked](HWND) {
-                     deleteAsked = dialogkeys::MessageShown();
-                     dialogkeys::Key(VK_ESCAPE);
-                   },
-                   [](HWND w) { testsupport::ClickDialogItem(w, IDOK); },
-                   [&okShown](HWND) {
-                     okShown = dialogkeys::MessageShown();
-                     dialogkeys::Key(VK_ESCAPE);
-                   },
-                   [&pageAfterOk](HWND w) {
-                     pageAfterOk = Tabbed(w) ? Tabbed(w)->GetActiveIndex() : -1;
-                     testsupport::ClickDialogItem(w, IDCANCEL);
-                   }}),
-              IDCANCEL);
+    EXPECT_EQ(
+        Run({[](HWND w) { PageItem(w, core::CCachePage::kFolderEdit)->SetFocus(); },
+             [](HWND) { dialogkeys::Key(VK_END); }, [typed](HWND) { dialogkeys::Type(typed); },
+             [](HWND w) { ClickPageItem(w, core::CCachePage::kDeleteButton); },
+             [&deleteAsked](HWND) {
+               deleteAsked = dialogkeys::MessageShown();
+               dialogkeys::Key(VK_ESCAPE);
+             },
+             [](HWND w) { testsupport::ClickDialogItem(w, IDOK); },
+             [&okShown](HWND) {
+               okShown = dialogkeys::MessageShown();
+               dialogkeys::Key(VK_ESCAPE);
+             },
+             [&pageAfterOk, &focusInFolder](HWND w) {
+               pageAfterOk = Tabbed(w) ? Tabbed(w)->GetActiveIndex() : -1;
+               CBxDlgItem* folder = PageItem(w, core::CCachePage::kFolderEdit);
+               focusInFolder = folder && GetFocus() == folder->GetSafeHwnd();
+               testsupport::ClickDialogItem(w, IDCANCEL);
+             }}),
+        IDCANCEL);
     EXPECT_EQ(deleteAsked, u"キャッシュのファイルをすべて削除します。よろしいですか？");
     EXPECT_EQ(okShown, c.afterOk);
     EXPECT_EQ(pageAfterOk, core::CInternetOptionsDialog::kCachePage);
+    EXPECT_TRUE(focusInFolder);
     EXPECT_EQ(log_.Has("ChangeCacheDir"), !c.asked.empty()) << log_.Text();
     EXPECT_FALSE(log_.Has("RegSave")) << log_.Text();
     // The delete question was not answered yes.
     EXPECT_FALSE(log_.Has("DeleteAllCacheData"));
   }
+}
+
+}  // namespace internet_options_test
+
+namespace internet_options_test {
+
+// Replaces a field's text as the user would: into the field, its text
+// rubbed out from the end, the keys typed.
+void TypeInto(HWND field, const std::string& keys) {
+  ASSERT_NE(field, nullptr);
+  SetFocus(field);
+  dialogkeys::Key(VK_END);
+  for (int i = 0; i < GetWindowTextLengthW(field); ++i) dialogkeys::Key(VK_BACK);
+  dialogkeys::Type(keys);
+}
+
+bool Enabled(HWND w, UINT id) {
+  CBxDlgItem* item = PageItem(w, id);
+  return item && (item->Style() & WS_DISABLED) == 0;
+}
+
+// The tidy and delete buttons ask their question; only "はい" calls the
+// library's cache function.
+TEST_F(InternetOptions, TheCacheButtonsCallTheLibraryOnlyAfterYes) {
+  win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryValues, u"CacheDir",
+                      win::WindowsPathFromLinux(testsupport::TempRoot()));
+  struct Case {
+    UINT button;
+    std::u16string question;
+    std::string call;
+  } cases[] = {
+      {core::CCachePage::kTidyButton, u"キャッシュを整理します。よろしいですか？",
+       "RestoreCacheData()"},
+      {core::CCachePage::kDeleteButton, u"キャッシュのファイルをすべて削除します。よろしいですか？",
+       "DeleteAllCacheData()"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    for (const BYTE answer : {BYTE{VK_ESCAPE}, BYTE{VK_RETURN}}) {
+      SetDialogValue(core::kTabNumberValue, 2);
+      log_.Reset();
+      std::u16string asked;
+      const UINT button = c.button;
+      Run({[button](HWND w) { ClickPageItem(w, button); },
+           [&asked, answer](HWND) {
+             asked = dialogkeys::MessageShown();
+             dialogkeys::Key(answer);
+           },
+           [](HWND w) { testsupport::ClickDialogItem(w, IDCANCEL); }});
+      EXPECT_EQ(asked, c.question);
+      EXPECT_EQ(log_.Has(c.call), answer == VK_RETURN) << log_.Text();
+    }
+  }
+}
+
+// The days field and its labels go with the days radio; the disconnect
+// message goes with automatic dial-up.
+TEST_F(InternetOptions, TheRadiosEnableTheFieldsThatGoWithThem) {
+  StoreLibraryNumber(u"CacheMode", 0);
+  StoreLibraryNumber(u"DialupConnect", 0);
+  const UINT dayItems[] = {core::CCachePage::kDaysEdit, core::CCachePage::kDaysLabel,
+                           core::CCachePage::kDaysRangeLabel};
+  std::vector<std::vector<bool>> days;
+  auto lookAtDays = [&](HWND w) {
+    std::vector<bool> enabled;
+    for (const UINT id : dayItems) enabled.push_back(Enabled(w, id));
+    days.push_back(enabled);
+  };
+  SetDialogValue(core::kTabNumberValue, 2);
+  Run({lookAtDays, [](HWND w) { ClickPageItem(w, 1110); }, lookAtDays,
+       [](HWND w) { ClickPageItem(w, 1109); }, lookAtDays,
+       [](HWND w) { testsupport::ClickDialogItem(w, IDCANCEL); }});
+  const std::vector<std::vector<bool>> expectedDays = {
+      {false, false, false}, {true, true, true}, {false, false, false}};
+  EXPECT_EQ(days, expectedDays);
+
+  std::vector<bool> message;
+  auto lookAtMessage = [&message](HWND w) {
+    message.push_back(Enabled(w, core::CConnectionPage::kMessageCheck));
+  };
+  SetDialogValue(core::kTabNumberValue, 4);
+  Run({lookAtMessage, [](HWND w) { ClickPageItem(w, core::CConnectionPage::kNeverRadio); },
+       lookAtMessage, [](HWND w) { ClickPageItem(w, core::CConnectionPage::kAutomaticRadio); },
+       lookAtMessage, [](HWND w) { testsupport::ClickDialogItem(w, IDCANCEL); }});
+  EXPECT_EQ(message, (std::vector<bool>{true, false, true}));
+}
+
+// Numbers beyond a field's range are saved as the range's nearest end:
+// days and the largest cache 1-1000, the free space 0-1000, ports 0-65535.
+TEST_F(InternetOptions, NumbersAreSavedWithinTheirRanges) {
+  win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryValues, u"CacheDir",
+                      win::WindowsPathFromLinux(testsupport::TempRoot()));
+  struct Case {
+    std::string typed;
+    std::vector<std::string> cacheSaves;
+    std::vector<std::string> portSaves;
+  } cases[] = {
+      {"0",
+       {"RegSaveCacheDays(1)", "RegSaveMaxCacheSize(1)", "RegSaveMinCacheFreeSpace(0)"},
+       {"RegSaveProtocolData(\"http\", \"\", 0)", "RegSaveProtocolData(\"ftp\", \"\", 0)"}},
+      {"99999",
+       {"RegSaveCacheDays(1000)", "RegSaveMaxCacheSize(1000)", "RegSaveMinCacheFreeSpace(1000)"},
+       {"RegSaveProtocolData(\"http\", \"\", 65535)", "RegSaveProtocolData(\"ftp\", \"\", 65535)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string typed = c.typed;
+    SetDialogValue(core::kTabNumberValue, 2);
+    log_.Reset();
+    Run({[typed](HWND w) {
+           for (const UINT id : {core::CCachePage::kDaysEdit, core::CCachePage::kMaxSizeEdit,
+                                 core::CCachePage::kMinFreeEdit})
+             TypeInto(PageItem(w, id)->GetSafeHwnd(), typed);
+         },
+         [](HWND w) { testsupport::ClickDialogItem(w, IDOK); }});
+    for (const std::string& call : c.cacheSaves) EXPECT_TRUE(log_.Has(call)) << call << log_.Text();
+
+    SetDialogValue(core::kTabNumberValue, 1);
+    StoreLibraryNumber(u"UseProxy", 1);
+    log_.Reset();
+    Run({[](HWND w) { ClickPageItem(w, core::CProxyPage::kManualButton); },
+         [typed](HWND w) {
+           for (const UINT id :
+                {core::CManualProxyDialog::kHttpPortEdit, core::CManualProxyDialog::kFtpPortEdit})
+             TypeInto(GetDlgItem(w, static_cast<int>(id)), typed);
+         },
+         [](HWND w) { testsupport::ClickDialogItem(w, IDOK); },
+         [](HWND w) { testsupport::ClickDialogItem(w, IDCANCEL); }});
+    for (const std::string& call : c.portSaves) EXPECT_TRUE(log_.Has(call)) << call << log_.Text();
+  }
+}
+
+// The browse button opens the folder selection on the folder typed, and
+// the folder chosen there becomes the field's text.
+TEST_F(InternetOptions, TheBrowseButtonPutsTheChosenFolderIntoTheField) {
+  filedialogtest::GuardFileDialogState(guard_);
+  const std::u16string stored = win::WindowsPathFromLinux(testsupport::TempRoot());
+  win::RegWriteString(HKEY_LOCAL_MACHINE, kLibraryValues, u"CacheDir", stored);
+  filedialogtest::TempFolder chosen;
+  ASSERT_TRUE(BwVdaCatalogLoadFolder(chosen.Wide()));
+  SetDialogValue(core::kTabNumberValue, 2);
+  struct Seen {
+    int kind = 0;
+    uint32_t flags = 0;
+    uint32_t toolbarMask = 0;
+    std::string initialPath;
+    std::string recordPath;
+    std::u16string caption;
+    std::vector<DWORD> helpIds;
+  } seen;
+  std::u16string field;
+  Run({[](HWND w) { ClickPageItem(w, core::CCachePage::kBrowseButton); },
+       [&seen, &chosen](HWND w) {
+         auto* select = dynamic_cast<CBxFileSelectDialog*>(CBxDialog::FromDialogWindow(w));
+         ASSERT_NE(select, nullptr);
+         if (select->Browser()) BwVdaCatalogWait(select->Browser()->Source());
+         seen.kind = select->kind;
+         seen.flags = select->flags;
+         seen.toolbarMask = select->toolbarMask;
+         seen.initialPath = select->initialPath;
+         seen.recordPath = select->recordPath;
+         WCHAR title[64] = {};
+         GetWindowTextW(w, title, 64);
+         seen.caption = title;
+         seen.helpIds.push_back(select->DialogHelpId());
+         for (const UINT id : {2051u, 2006u, 2007u}) {
+           CBxDlgItem* item = select->FindItem(id);
+           seen.helpIds.push_back(item ? item->GetContextHelpId() : 0);
+         }
+         SetDlgItemTextW(w, CBxFileBaseDialog::kNameFieldId, chosen.Wide().c_str());
+         PostMessageW(w, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+       },
+       [&field](HWND w) {
+         field = PageItem(w, core::CCachePage::kFolderEdit)->GetWindowText();
+         testsupport::ClickDialogItem(w, IDCANCEL);
+       }});
+  EXPECT_EQ(seen.kind, 11);
+  const uint32_t set =
+      FileDialogFlags::StateInNamedValue | FileDialogFlags::PlainLayout | 0x400 | 0x2000;
+  EXPECT_EQ(seen.flags & set, set);
+  EXPECT_EQ(seen.flags & FileDialogFlags::SearchEnabled, 0u);
+  EXPECT_EQ(seen.toolbarMask, 0x43DF0000u);
+  EXPECT_EQ(seen.initialPath, win::WideToAnsiLenient(stored));
+  EXPECT_EQ(seen.recordPath, "Common\\INet\\INetOption2\\FileSelect");
+  EXPECT_EQ(seen.caption, u"ﾌｫﾙﾀﾞの指定");
+  EXPECT_EQ(seen.helpIds, (std::vector<DWORD>{3000010031u, 3100000002u, 3100000003u, 3100000003u}));
+  EXPECT_EQ(field, chosen.Wide());
 }
 
 }  // namespace internet_options_test

@@ -32,7 +32,8 @@ struct Started {
 
 void PrintTo(const Started& started, std::ostream* out) {
   *out << win::WideToUtf8(started.program);
-  for (const std::u16string& argument : started.arguments) *out << " [" << win::WideToUtf8(argument) << "]";
+  for (const std::u16string& argument : started.arguments)
+    *out << " [" << win::WideToUtf8(argument) << "]";
 }
 
 class SendToListTest : public ::testing::Test {
@@ -47,13 +48,13 @@ class SendToListTest : public ::testing::Test {
         .SetEnv("BW_REGISTRY_FILE", (root_ + "/registry.reg").c_str())
         .Reset(BwRegistryReset)
         .Reset([] { BwSetProcessStartResponder(nullptr); });
-    BwSetProcessStartResponder([this](const std::u16string& program,
-                                      const std::vector<std::u16string>& arguments)
-                                   -> std::optional<DWORD> {
-      started_.push_back({program, arguments});
-      if (!startable_) return std::nullopt;
-      return 4242;
-    });
+    BwSetProcessStartResponder(
+        [this](const std::u16string& program,
+               const std::vector<std::u16string>& arguments) -> std::optional<DWORD> {
+          started_.push_back({program, arguments});
+          if (!startable_) return std::nullopt;
+          return 4242;
+        });
     Write("WINDOWS/WIN.INI", "[windows]\r\ndevice=office pdf,pdfdrv,PDF:\r\n");
     Write("WINDOWS/SendTo/Mail.lnk", "[Shortcut]\r\nPath=C:\\Programs\\mailer.exe\r\n");
     Write("WINDOWS/SendTo/BWSEND Mail.lnk", "[Shortcut]\r\nPath=C:\\Programs\\BWSEND32.exe\r\n");
@@ -114,8 +115,8 @@ TEST_F(SendToListTest, OnlyShortcutsToAPathOrTheDefaultPrinterAreTargets) {
   EXPECT_EQ(list.EnumerationResult(), 1);
   std::vector<std::u16string> names{u"left over"};
   list.GetNames(&names);
-  EXPECT_EQ(names, (std::vector<std::u16string>{u"BWSEND Mail", u"Duzu", u"Mail", u"Outbox",
-                                                u"Printer"}));
+  EXPECT_EQ(names,
+            (std::vector<std::u16string>{u"BWSEND Mail", u"Duzu", u"Mail", u"Outbox", u"Printer"}));
   EXPECT_EQ(list.GetCount(), 5);
 }
 
@@ -155,11 +156,15 @@ TEST_F(SendToListTest, ProgramsAreStartedWithTheFileAfterTheirPrefix) {
     Started started;
   };
   const Case cases[] = {
-      {u"BWSEND Mail", plan.c_str(), nullptr,
+      {u"BWSEND Mail",
+       plan.c_str(),
+       nullptr,
        {u"C:\\Programs\\BWSEND32.exe", {u"/ZSYEZYVI/2", planSystem}}},
       {u"Duzu", plan.c_str(), "/x", {u"C:\\Programs\\DU_DUZU.exe", {u"/ZSYEZYVI/2", planSystem}}},
       {u"Mail", plan.c_str(), nullptr, {u"C:\\Programs\\mailer.exe", {planSystem}}},
-      {u"Mail", odd.c_str(), "/attach \"a b\"",
+      {u"Mail",
+       odd.c_str(),
+       "/attach \"a b\"",
        {u"C:\\Programs\\mailer.exe", {u"/attach", u"a b", oddSystem}}},
   };
   CSendToList list;
@@ -167,7 +172,7 @@ TEST_F(SendToListTest, ProgramsAreStartedWithTheFileAfterTheirPrefix) {
     SCOPED_TRACE(win::WideToAnsi(c.target).value_or("?"));
     started_.clear();
     EXPECT_EQ(list.Send(IndexOf(list, c.target), win::WideToAnsi(c.file).value(), c.prefix, false),
-                        1);
+              1);
     ASSERT_EQ(started_.size(), 1u);
     EXPECT_EQ(started_[0], c.started);
   }
@@ -201,8 +206,7 @@ TEST_F(SendToListTest, ThePrinterTargetPrintsThroughThePrintVerb) {
   CSendToList list;
   EXPECT_EQ(list.Send(IndexOf(list, u"Printer"), "C:\\work\\plan.bdt", nullptr, false), 1);
   ASSERT_EQ(started_.size(), 1u);
-  EXPECT_EQ(started_[0],
-            (Started{u"C:\\Programs\\pdf print.exe", {u"/p", u"C:\\work\\plan.bdt"}}));
+  EXPECT_EQ(started_[0], (Started{u"C:\\Programs\\pdf print.exe", {u"/p", u"C:\\work\\plan.bdt"}}));
 }
 
 // A name whose double-byte character ends in the byte of "\\" (表: 95 5C)
@@ -240,6 +244,36 @@ TEST_F(SendToListTest, AFolderHoldingTheFileAsksBeforeReplacingIt) {
   EXPECT_EQ(SendToOutbox(list, VK_RETURN, &result), asked);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Read("Outbox/plan.bdt"), "new drawing");
+}
+
+// Whatever the target, the file sent is one of the temporary files removed
+// when the library unloads; the copy the folder received stays.
+TEST_F(SendToListTest, TheSentFileIsRemovedAtUnload) {
+  for (const char16_t* target : {u"Mail", u"Outbox"}) {
+    SCOPED_TRACE(win::WideToAnsi(target).value_or("?"));
+    Write("work/plan.bdt", "new drawing");
+    {
+      CSendToList list;
+      EXPECT_EQ(list.Send(IndexOf(list, target), "C:\\work\\plan.bdt", nullptr, false), 1);
+    }
+    EXPECT_TRUE(std::filesystem::exists(root_ + "/drive/work/plan.bdt"));
+    core::files::ReleaseFileAccess();
+    EXPECT_FALSE(std::filesystem::exists(root_ + "/drive/work/plan.bdt"));
+  }
+  EXPECT_EQ(Read("Outbox/plan.bdt"), "new drawing");
+}
+
+// The replace question shows the destination with its "&" doubled, so the
+// message shows the folder's name as it is.
+TEST_F(SendToListTest, TheReplaceQuestionDoublesTheAmpersandsOfThePath) {
+  Write("WINDOWS/SendTo/Outbox.lnk", "[Shortcut]\r\nPath=C:\\R&D\r\n");
+  Write("R&D/plan.bdt", "old drawing");
+  CSendToList list;
+  int result = 0;
+  EXPECT_EQ(SendToOutbox(list, VK_ESCAPE, &result),
+            u"「'C:\\R&&D\\plan.bdt'」は送信先に既にあります。置き換えますか？");
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Read("R&D/plan.bdt"), "old drawing");
 }
 
 }  // namespace send_to_list_test

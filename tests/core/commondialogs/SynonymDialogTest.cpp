@@ -17,6 +17,7 @@
 #include "CoreDialogTemplate.h"
 #include "DialogKeys.h"
 #include "ModalDialogSteps.h"
+#include "PathUtilities.h"
 #include "ProcessStateGuard.h"
 #include "SynonymDialog.h"
 #include "SynonymDictionary.h"
@@ -129,6 +130,61 @@ TEST_F(SynonymDialogTest, OkInTheWordEditSearches) {
             std::optional<std::u16string>(u"REGDIC1"));
   EXPECT_EQ(win::RegReadString(HKEY_LOCAL_MACHINE, kList, u"REGDIC1"),
             std::optional<std::u16string>(win::AnsiToWideLenient(folder_.Windows("RURUVE3.DSI"))));
+}
+
+// The dictionary label shows the path in the label's width, shortened in
+// the middle, every "&" doubled so it shows as itself.
+TEST_F(SynonymDialogTest, TheDictionaryLabelShowsThePathShortenedInTheMiddle) {
+  const std::string folder(40, 'f');
+  struct Case {
+    const char* what;
+    std::string path;
+    std::u16string shownStart, shownEnd;
+  };
+  const Case cases[] = {
+      {"short", "C:\\R&D\\words.DSI", u"C:\\R&&D\\words.DSI", u""},
+      {"long", "C:\\R&D\\" + folder + "1\\" + folder + "2\\" + folder + "3\\words & more.DSI",
+       u"C:\\...\\", u"\\words && more.DSI"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Brindlewax");
+    ASSERT_TRUE(win::RegWriteString(HKEY_LOCAL_MACHINE, kList, u"USEDIC", u"REGDIC1"));
+    ASSERT_TRUE(
+        win::RegWriteString(HKEY_LOCAL_MACHINE, kList, u"REGDIC1", win::AnsiToWideLenient(c.path)));
+    Dialog dialog;
+    std::u16string shown;
+    LONG width = 0;
+    testsupport::RunDialogWithSteps(dialog, {[&](HWND) {
+                                               CBxDlgItem* label =
+                                                   dialog.FindItem(Dialog::kDictionaryLabelId);
+                                               ASSERT_NE(label, nullptr);
+                                               shown = label->GetWindowText();
+                                               RECT place{};
+                                               label->GetItemRect(&place);
+                                               width = place.right - place.left;
+                                             },
+                                             Click(IDCANCEL)});
+    EXPECT_TRUE(shown.starts_with(c.shownStart)) << win::WideToUtf8(shown);
+    EXPECT_TRUE(shown.ends_with(c.shownEnd)) << win::WideToUtf8(shown);
+    // What shows, each "&&" drawn as one "&", fits the label.
+    std::string seen = win::WideToAnsiLenient(shown);
+    for (size_t at = seen.find("&&"); at != std::string::npos; at = seen.find("&&", at + 1))
+      seen.erase(at, 1);
+    EXPECT_LE(core::paths::MeasureDisplayText(seen), width);
+  }
+}
+
+// The word edit takes at most 100 characters.
+TEST_F(SynonymDialogTest, TheWordEditTakesAHundredCharacters) {
+  InstallDictionary();
+  Dialog dialog;
+  std::u16string typed;
+  testsupport::RunDialogWithSteps(
+      dialog,
+      {Click(Dialog::kWordEditId), [](HWND) { dialogkeys::Type(std::string(105, 'a')); },
+       [&](HWND w) { typed = dialogkeys::EditText(w, Dialog::kWordEditId); }, Click(IDCANCEL)});
+  EXPECT_EQ(typed, std::u16string(100, u'a'));
 }
 
 // Down from the entry before the separator reaches the one-entry group at

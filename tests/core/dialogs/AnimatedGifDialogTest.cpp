@@ -321,6 +321,33 @@ TEST_F(AnimatedGifDialog, WithoutAStoredSizeItStartsWithTheSmallestAreaFittedInt
   }
 }
 
+TEST_F(AnimatedGifDialog, EachFieldTakesOnlyItsRangeAndDigits) {
+  Open();
+  struct Case {
+    const char* what;
+    UINT id;
+    LONG lower, upper, digits;
+  };
+  // Digits 0: the field keeps the value edit's own count.
+  const Case cases[] = {
+      {"first page", Dialog::kFirstPageId, 1, 99, 0}, {"last page", Dialog::kLastPageId, 1, 99, 0},
+      {"width", Dialog::kWidthId, 1, 999, 3},         {"height", Dialog::kHeightId, 1, 999, 3},
+      {"delay", Dialog::kDelayId, 0, 500, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IBxCtrl* part = FindNativeControl(GetDlgItem(Window(), static_cast<int>(c.id)));
+    ASSERT_NE(part, nullptr);
+    LONG lower = -1, upper = -1, digits = -1;
+    ASSERT_EQ(part->GetProperty(kValueEditLower, VT_I4, &lower), S_OK);
+    ASSERT_EQ(part->GetProperty(kValueEditUpper, VT_I4, &upper), S_OK);
+    ASSERT_EQ(part->GetProperty(kValueEditDigits, VT_I4, &digits), S_OK);
+    EXPECT_EQ(lower, c.lower);
+    EXPECT_EQ(upper, c.upper);
+    if (c.digits != 0) EXPECT_EQ(digits, c.digits);
+  }
+}
+
 TEST_F(AnimatedGifDialog, AStoredDelayOfZeroIsShownAsFiftyAndAStoredSizeKept) {
   document->Property(u"AGifWidth", LongValue(160));
   document->Property(u"AGifHeight", LongValue(90));

@@ -208,4 +208,27 @@ TEST_F(TemplateViewerTest, AFailedLoadIsCountedAndNothingIsCaptured) {
   EXPECT_TRUE(capture.codes.empty());
 }
 
+// A file whose capture fails costs only its own preview: the next file of
+// the batch is still loaded and captured in the batch's document.
+TEST_F(TemplateViewerTest, AFailedCaptureLeavesTheRestOfTheBatch) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  Template("b.bdt", u"請求書", u"山田", 0x30C050);
+  ff::CFileViewerClient* client = ff::ConnectedFileViewerClient();
+  ASSERT_NE(client, nullptr);
+  IFileViewerEvents* sink = SinkOf(client);
+  sink->BeginPreviews();
+  capture.failNextCapture = true;
+  EXPECT_EQ(sink->RequestPreview(SysAllocString((GroupFolder() + u"a.bdt").c_str())), E_FAIL);
+  sink->RequestPreview(SysAllocString((GroupFolder() + u"b.bdt").c_str()));
+  sink->EndPreviews();
+  sink->Release();
+  // Both files were loaded into the batch's document and the second was
+  // captured whole: begin, bitmap, picture, end.
+  EXPECT_EQ(document.CallsOf(u"Load").size(), 2u);
+  ASSERT_GE(capture.codes.size(), 4u);
+  EXPECT_EQ(std::vector<LONG>(capture.codes.end() - 4, capture.codes.end()),
+            (std::vector<LONG>{35, 38, 37, 36}));
+  EXPECT_EQ(document.CallsOf(u"Close").size(), 1u);
+}
+
 }  // namespace templateviewertest

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "../../../core/commands/CommandLayer.h"
 #include "../../../core/filefront/ReplaceEditing.h"
@@ -32,9 +33,8 @@ class ReplaceEditing : public OpenPathTest {
       ranCommands.clear();
     });
     // The commands that lead out of the mode are recorded, not run.
-    const shared::CommandTableEntry standIns[] = {{177, &RecordCommand},
-                                                  {185, &RecordCommand},
-                                                  {1786, &RecordCommand}};
+    const shared::CommandTableEntry standIns[] = {
+        {177, &RecordCommand}, {185, &RecordCommand}, {1786, &RecordCommand}};
     core::AddStandInCommandHandlers(standIns);
     MakeStatusBar({u"BW_MENU_HELP", u"InputMode", u"RIGHT"});
     leaveItem = &ToolboxElement(3068);
@@ -42,7 +42,9 @@ class ReplaceEditing : public OpenPathTest {
     mapItem = &ToolboxElement(3228);
     mapItem->Property(u"Mode", LongValue(0));
   }
-  size_t Entries() const { return static_cast<size_t>(std::count(methods.begin(), methods.end(), 6088)); }
+  size_t Entries() const {
+    return static_cast<size_t>(std::count(methods.begin(), methods.end(), 6088));
+  }
 
   coretest::FakeScriptObject* leaveItem = nullptr;
   coretest::FakeScriptObject* mapItem = nullptr;
@@ -78,15 +80,25 @@ TEST_F(ReplaceEditing, LeavingRunsTheRecordedModesCommandOnlyWhenTheTableGivesIt
       {1000, 177},  // a command (1786) but no method
       {249, 177},   // a method but no command
   };
+  // The toolbox buttons of the commands that lead out: the one run is
+  // pressed.
+  std::map<uint32_t, coretest::FakeScriptObject*> buttons;
+  for (const uint32_t command : {177u, 185u}) {
+    buttons[command] = &ToolboxElement(static_cast<int32_t>(command));
+    buttons[command]->Property(u"Switch", BooleanValue(true));
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recorded);
     ranCommands.clear();
     mapItem->Property(u"Mode", LongValue(0));
+    for (const auto& [command, button] : buttons) button->Property(u"Value", BooleanValue(false));
     core::RecordModeBeforeReplaceEditing(c.recorded);
     editMode = 1010;
     EXPECT_EQ(core::RunCommand(3068), shared::kCommandDone);
     EXPECT_EQ(ranCommands, std::vector<uint32_t>{c.runs});
     EXPECT_EQ(mapItem->Get(u"Mode").ToLong(), 1);
+    for (const auto& [command, button] : buttons)
+      EXPECT_EQ(button->Get(u"Value").ToBoolean(), command == c.runs) << command;
   }
   // Outside the mode nothing runs; the map items still show mode 1.
   ranCommands.clear();

@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "../commondialogs/ModalDialogSteps.h"
 #include "../../../core/commondialogs/FileAccess.h"
+#include "../commondialogs/ModalDialogSteps.h"
 #include "SavingTestSupport.h"
 #include "SendDocument.h"
 #include "TestSupport.h"
 #include "shared/CommandTableEntry.h"
+#include "win/Help.h"
 #include "win/Input.h"
 #include "win/ListControls.h"
 #include "win/Paths.h"
@@ -28,6 +29,9 @@ using coretest::FakeScriptObject;
 using coretest::LongValue;
 using coretest::TextOf;
 using coretest::TextValue;
+
+// The Help button of the send dialog's template.
+constexpr UINT kHelpButtonId = 9;
 
 class SendDocumentTest : public savingtest::SavingTest {
  protected:
@@ -59,7 +63,8 @@ class SendDocumentTest : public savingtest::SavingTest {
       frametest::AnswerObject(result, formats_);
     });
     utility->On(u"LookUpNameConvert", [](const auto& args, SprValue* result) {
-      *static_cast<shared::ScriptValue*>(result) = TextValue((u"style of " + TextOf(*args.at(0))).c_str());
+      *static_cast<shared::ScriptValue*>(result) =
+          TextValue((u"style of " + TextOf(*args.at(0))).c_str());
     });
     suffixes_ = &Object();
     suffixes_->Property(u"RECOMMENDSUFFIX", TextValue(u"bdt"));
@@ -84,7 +89,8 @@ class SendDocumentTest : public savingtest::SavingTest {
     return text.str();
   }
   // Runs the dialog while the user takes the steps.
-  static INT_PTR Run(core::CSendDocumentDialog& dialog, std::vector<testsupport::DialogStep> steps) {
+  static INT_PTR Run(core::CSendDocumentDialog& dialog,
+                     std::vector<testsupport::DialogStep> steps) {
     BwSetDialogResponder(nullptr);
     return testsupport::RunDialogWithSteps(dialog, std::move(steps));
   }
@@ -130,12 +136,12 @@ TEST_F(SendDocumentTest, TheDocumentIsWrittenUnderItsTitleAndTheSuffixAndSent) {
     core::CSendDocumentDialog dialog(core::kSendCommand);
     ASSERT_EQ(dialog.Prepare(), 1);
     EXPECT_EQ(Run(dialog, {[&](HWND w) {
-                              whole = ItemText(w, CSendDialog::kWholeId);
-                              pages = ItemText(w, CSendDialog::kRangeId);
-                              SendDlgItemMessageW(w, CSendDialog::kFormatListId, CB_SETCURSEL, 1, 0);
-                              BwFeedKey(VK_RETURN, true);
-                              BwFeedKey(VK_RETURN, false);
-                            }}),
+                    whole = ItemText(w, CSendDialog::kWholeId);
+                    pages = ItemText(w, CSendDialog::kRangeId);
+                    SendDlgItemMessageW(w, CSendDialog::kFormatListId, CB_SETCURSEL, 1, 0);
+                    BwFeedKey(VK_RETURN, true);
+                    BwFeedKey(VK_RETURN, false);
+                  }}),
               IDOK);
     EXPECT_EQ(dialog.FormatText(), u"図面 V11 (bdt)");
     EXPECT_EQ(dialog.ChosenRange(), core::CSendDocumentDialog::kWholeDrawing);
@@ -171,6 +177,73 @@ TEST_F(SendDocumentTest, TheDocumentIsWrittenUnderItsTitleAndTheSuffixAndSent) {
   EXPECT_EQ(row, 0);
   EXPECT_EQ(format, 1);
   EXPECT_EQ(wholeChecked, BST_CHECKED);
+}
+
+// Record 172 keeps the target by its name: with a shortcut sorting before
+// "Outbox", the dialog opened again focuses the second row, and shows the
+// pages radio and the format chosen last time.
+TEST_F(SendDocumentTest, TheDialogReopensOnTheTargetFormatAndRangeChosenLast) {
+  std::filesystem::create_directories(drive_ + "/Archive");
+  std::ofstream(drive_ + "/WINDOWS/SendTo/Archive.lnk") << "[Shortcut]\r\nPath=C:\\Archive\r\n";
+  {
+    core::CSendDocumentDialog dialog(core::kSendCommand);
+    ASSERT_EQ(dialog.Prepare(), 1);
+    Run(dialog, {[](HWND w) {
+                   EXPECT_EQ(FocusedRow(w), 0);
+                   SetFocus(GetDlgItem(w, CSendDialog::kTargetListId));
+                   BwFeedKey(VK_DOWN, true);
+                   BwFeedKey(VK_DOWN, false);
+                 },
+                 [](HWND w) {
+                   testsupport::ClickDialogItem(w, CSendDialog::kRangeId);
+                   SendDlgItemMessageW(w, CSendDialog::kFormatListId, CB_SETCURSEL, 1, 0);
+                   BwFeedKey(VK_RETURN, true);
+                   BwFeedKey(VK_RETURN, false);
+                 }});
+    EXPECT_EQ(dialog.ChosenRange(), core::CSendDocumentDialog::kPages);
+  }
+  core::CSendDocumentDialog again(core::kSendCommand);
+  ASSERT_EQ(again.Prepare(), 1);
+  int row = -1;
+  LRESULT format = -1;
+  LRESULT wholeChecked = -1;
+  LRESULT pagesChecked = -1;
+  Run(again, {[&](HWND w) {
+        row = FocusedRow(w);
+        format = SendDlgItemMessageW(w, CSendDialog::kFormatListId, CB_GETCURSEL, 0, 0);
+        wholeChecked = Checked(w, CSendDialog::kWholeId);
+        pagesChecked = Checked(w, CSendDialog::kRangeId);
+        BwFeedKey(VK_RETURN, true);
+        BwFeedKey(VK_RETURN, false);
+      }});
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(format, 1);
+  EXPECT_EQ(wholeChecked, BST_UNCHECKED);
+  EXPECT_EQ(pagesChecked, BST_CHECKED);
+  EXPECT_EQ(again.ChosenRange(), core::CSendDocumentDialog::kPages);
+
+  // OK on the reopened dialog sends to the target kept, not the first row.
+  document->Property(u"FullName", TextValue(u"C:\\docs\\plan.bdd"));
+  EXPECT_EQ(again.SendStep(u"図面 V11", core::CSendDocumentDialog::kWholeDrawing), 0u);
+  EXPECT_EQ(Read("Outbox/plan.bdt"), "drawing");
+  EXPECT_TRUE(std::filesystem::is_empty(drive_ + "/Archive"));
+}
+
+// The dialog's Help button opens its topic 20222.
+TEST_F(SendDocumentTest, TheHelpButtonOpensTheSendTopic) {
+  state_.Reset(BwClearWinHelpCalls);
+  core::CSendDocumentDialog dialog(core::kSendCommand);
+  ASSERT_EQ(dialog.Prepare(), 1);
+  std::vector<BwWinHelpCall> calls;
+  Run(dialog, {[](HWND w) { testsupport::ClickDialogItem(w, kHelpButtonId); },
+               [&calls](HWND) {
+                 calls = BwWinHelpCalls();
+                 BwFeedKey(VK_ESCAPE, true);
+                 BwFeedKey(VK_ESCAPE, false);
+               }});
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].command, HELP_CONTEXT);
+  EXPECT_EQ(calls[0].data, 20222u);
 }
 
 TEST_F(SendDocumentTest, ANewDocumentIsSentUnderItsName) {
@@ -246,8 +319,8 @@ TEST_F(SendDocumentTest, PagesRunTheRangePaneThenSaveAndSendThem) {
         BwFeedKey(VK_RETURN, false);
       }});
   BwSetDialogResponder(nullptr);
-  ASSERT_TRUE(testsupport::StartDialogSteps(
-      {[](HWND w) { testsupport::ClickDialogItem(w, IDCANCEL); }}));
+  ASSERT_TRUE(
+      testsupport::StartDialogSteps({[](HWND w) { testsupport::ClickDialogItem(w, IDCANCEL); }}));
   EXPECT_EQ(dialog.SendStep(u"図面 V11", core::CSendDocumentDialog::kPages), 0u);
   EXPECT_TRUE(document->CallsOf(u"SavePage").empty());
   EXPECT_TRUE(std::filesystem::is_empty(drive_ + "/Outbox"));
@@ -264,8 +337,14 @@ TEST_F(SendDocumentTest, PagesRunTheRangePaneThenSaveAndSendThem) {
   ASSERT_EQ(document->CallsOf(u"SavePage").size(), 1u);
   const auto& args = document->CallsOf(u"SavePage")[0]->args;
   EXPECT_EQ(TextOf(args.at(0)), u"C:\\WINDOWS\\TEMP\\plan.bdt");
+  EXPECT_EQ(TextOf(args.at(1)), u"");
+  EXPECT_TRUE(args.at(2).IsMissing());
+  EXPECT_TRUE(args.at(3).IsMissing());
   EXPECT_EQ(TextOf(args.at(4)), u"B3");
   EXPECT_EQ(TextOf(args.at(5)), u"B3");
+  EXPECT_EQ(args.at(6).ToLong(), 1);
+  EXPECT_EQ(TextOf(args.at(7)), u"style of 図面 V11");
+  EXPECT_FALSE(args.at(8).ToBoolean());
   EXPECT_EQ(Read("Outbox/plan.bdt"), "pages");
   EXPECT_TRUE(boxes.empty());
 
@@ -273,8 +352,8 @@ TEST_F(SendDocumentTest, PagesRunTheRangePaneThenSaveAndSendThem) {
   std::filesystem::remove(drive_ + "/Outbox/plan.bdt");
   std::filesystem::remove(drive_ + "/WINDOWS/TEMP/plan.bdt");
   document->On(u"SavePage", [](const auto&, SprValue*) { SprRaiseError(SprErrFileNotFound); });
-  ASSERT_TRUE(testsupport::StartDialogSteps(
-      {[](HWND w) { testsupport::ClickDialogItem(w, IDOK); }}));
+  ASSERT_TRUE(
+      testsupport::StartDialogSteps({[](HWND w) { testsupport::ClickDialogItem(w, IDOK); }}));
   EXPECT_NE(dialog.SendStep(u"図面 V11", core::CSendDocumentDialog::kPages), 0u);
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(drive_ + "/Outbox"));
@@ -287,7 +366,8 @@ TEST(SendPageRange, ThePaneStartsAtTheViewedPage) {
     int32_t viewPage;
     core::SendPageRange start;
   };
-  const Case cases[] = {{-5, {3, 3, true}}, {0, {8, 8, true}}, {1, {1, 1, false}}, {4, {4, 4, false}}};
+  const Case cases[] = {
+      {-5, {3, 3, true}}, {0, {8, 8, true}}, {1, {1, 1, false}}, {4, {4, 4, false}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.viewPage);
     EXPECT_EQ(core::SendPageRangeStart(c.viewPage), c.start);

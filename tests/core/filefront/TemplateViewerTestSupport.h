@@ -50,6 +50,11 @@ class PageCapture final : public coretest::QuietDocumentAccess {
  public:
   HRESULT ExecuteByCode(LONG code, void* first, void* second) override {
     codes.push_back(code);
+    if (code == 38 && failNextCapture) {
+      failNextCapture = false;
+      SprSetErrorInfo(0, u"", E_FAIL, 0, 0, nullptr, 0, 0);
+      SprThrowPendingError();
+    }
     if (code == 37 || code == 38) {
       std::vector<uint8_t> record(static_cast<const uint8_t*>(first),
                                   static_cast<const uint8_t*>(first) + kPictureRequestRecordBytes);
@@ -63,6 +68,8 @@ class PageCapture final : public coretest::QuietDocumentAccess {
     return 1;
   }
 
+  // The next page capture fails as the component's would.
+  bool failNextCapture = false;
   static constexpr int kWidth = 4;
   static constexpr int kHeight = 6;
   std::vector<uint8_t> Dib() const {
