@@ -258,7 +258,6 @@ class GifAnimationRoad : public hosttest::RoadTest {
     ASSERT_TRUE(BwVdaCatalogLoadFolder(win::WindowsPathFromLinux(folder_)));
     state_.AtEnd([] { BwSetDialogResponder(nullptr); });
     BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
-      if (dialog.GetTemplateId() == hosttest::kStartDialogId) return IDCANCEL;
       shown_.push_back(dialog.GetTemplateId());
       if (dialog.GetTemplateId() == core::kAnimatedGifDialogId) {
         return UseSettings(static_cast<core::CAnimatedGifDialog&>(dialog));

@@ -33,11 +33,10 @@
 
 namespace hosttest {
 
+// The start dialog the core shows when it starts without files.
+inline constexpr uint32_t kStartDialogId = 332;
 // The colours of the figure store's sample page as a picture holds them
 // (0x00RRGGBB).
-// The start dialog the core shows when it starts without files; a road's
-// dialog responder closes it.
-inline constexpr uint32_t kStartDialogId = 332;
 inline constexpr uint32_t kSampleNavy = 0x003080;
 inline constexpr uint32_t kSampleCrimson = 0xDC143C;
 inline constexpr uint32_t kSampleGold = 0xFFD700;
@@ -228,14 +227,25 @@ struct RoadDocument {
   IScriptObject* drawing = nullptr;
 };
 
+// Starts the host as a user does who closes the start dialog the core
+// shows when it starts without files (its modal loop would wait for that
+// user otherwise). The road's own dialog responder, if any, answers every
+// other dialog during the start and is back in place after it.
+inline bool StartHost(host::HostCore& core) {
+  const BwDialogResponder road = BwCurrentDialogResponder();
+  BwSetDialogResponder([road](CDialog& dialog) -> INT_PTR {
+    if (dialog.GetTemplateId() == kStartDialogId) return IDCANCEL;
+    return road ? road(dialog) : IDCANCEL;
+  });
+  const bool started = core.Start();
+  BwSetDialogResponder(road);
+  return started;
+}
+
 // Starts the host with one document window; an empty RoadDocument, with a
 // failure added, when a step fails.
 inline RoadDocument StartRoadDocument(host::HostCore& core) {
-  // A road that answers no dialogs of its own has the start dialog closed.
-  const bool answered = BwHasDialogResponder();
-  if (!answered) BwSetDialogResponder([](CDialog&) -> INT_PTR { return IDCANCEL; });
-  const bool started = core.Start();
-  if (!answered) BwSetDialogResponder(nullptr);
+  const bool started = StartHost(core);
   if (!started || core.DocumentWindowCount() != 1u) {
     ADD_FAILURE() << "the host starts with one document window";
     return {};

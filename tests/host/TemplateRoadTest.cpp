@@ -178,8 +178,6 @@ class TemplateRoad : public hosttest::RoadTest {
     state_.AtEnd([] { BwSetDialogResponder(nullptr); });
     BwSetDialogResponder([this](CDialog& dialog) -> INT_PTR {
       const UINT id = dialog.GetTemplateId();
-      // The start dialog of the core's start without files: closed.
-      if (id == hosttest::kStartDialogId) return IDCANCEL;
       shown_.push_back(id);
       HWND window = static_cast<CWnd&>(dialog).GetSafeHwnd();
       if (id == kGroupListDialog) {
