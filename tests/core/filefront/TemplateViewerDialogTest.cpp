@@ -725,3 +725,43 @@ TEST(TemplateViewerMessages, TheCollectionFilesLieInTheFolder) {
 }
 
 }  // namespace templateviewertest
+
+namespace templateviewertest {
+
+// Button 10 ends the viewer and the group list comes back for another
+// choice; Esc there ends command 3028 cancelled.
+TEST_F(TemplateViewerTest, BackShowsTheGroupListAgain) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  StoreGroupList();
+  std::vector<bool> viewerShown;
+  const auto look = [&](HWND w) { viewerShown.push_back(Viewer(w) != nullptr); };
+  testsupport::StartDialogSteps({ChooseMyGroup,
+                                 [&](HWND w) {
+                                   look(w);
+                                   testsupport::ClickDialogItem(w,
+                                                                ff::TemplateViewerDialog::kBackId);
+                                 },
+                                 [&](HWND w) {
+                                   look(w);
+                                   SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+                                 }});
+  EXPECT_EQ(ff::RunTemplateCommand(ff::kNewFromTemplateCommand), 2);
+  EXPECT_EQ(viewerShown, (std::vector<bool>{true, false}));
+}
+
+// The window is never tracked smaller than 750 x 400 pixels.
+TEST_F(TemplateViewerTest, TheWindowIsNeverTrackedSmallerThan750By400) {
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  dialog.SetFolder(GroupFolder());
+  MINMAXINFO limits{};
+  testsupport::RunDialogWithSteps(dialog, {[&](HWND w) {
+                                    SendMessageW(w, WM_GETMINMAXINFO, 0,
+                                                 reinterpret_cast<LPARAM>(&limits));
+                                    testsupport::ClickDialogItem(w, IDCANCEL);
+                                  }});
+  EXPECT_EQ(limits.ptMinTrackSize.x, 750);
+  EXPECT_EQ(limits.ptMinTrackSize.y, 400);
+}
+
+}  // namespace templateviewertest
