@@ -749,6 +749,71 @@ TEST_F(TemplateViewerTest, BackShowsTheGroupListAgain) {
   EXPECT_EQ(viewerShown, (std::vector<bool>{true, false}));
 }
 
+// The view modes the viewer window was told, in order (message 1024).
+std::vector<WPARAM>& ToldViewModes() {
+  static std::vector<WPARAM> modes;
+  return modes;
+}
+WNDPROC viewerProc = nullptr;
+LRESULT NotingViewer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == outside::kViewerSetViewMode) ToldViewModes().push_back(wParam);
+  return CallWindowProcW(viewerProc, window, message, wParam, lParam);
+}
+
+bool IsToolbarChecked(HWND toolbar, UINT command) {
+  int index = -1;
+  ToolbarFindCommand find{1, &index};
+  if (SendMessageW(toolbar, BFXTB_FINDCOMMAND, command, reinterpret_cast<LPARAM>(&find)) < 1)
+    return false;
+  ToolbarButtonInfo info{};
+  SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&info));
+  return (info.state & kTbstChecked) != 0;
+}
+
+// The toolbar's button of the command pressed: the toolbar tells its
+// dialog as a click on the button does.
+void PressToolbarButton(HWND dialog, UINT command) {
+  HWND toolbar = GetDlgItem(dialog, ff::TemplateViewerDialog::kToolbarId);
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
+               reinterpret_cast<LPARAM>(toolbar));
+}
+
+// The enlarged view (button 40002) tells the viewer mode 3 and the grid
+// (40001) mode 0; the view the window closed with is
+// the one the next run starts with.
+TEST_F(TemplateViewerTest, TheViewModeIsToldToTheViewerAndKeptForTheNextRun) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  auto* client = ff::ConnectedFileViewerClient();
+  struct Run {
+    size_t button;             // the toolbar button clicked
+    bool startsEnlarged;       // 40002 checked at the start
+    std::vector<WPARAM> told;  // the modes the viewer was told
+  };
+  const Run runs[] = {{ff::TemplateViewerDialog::kEnlargedViewCommand, false, {3}},
+                      {ff::TemplateViewerDialog::kGridViewCommand, true, {0}},
+                      {ff::TemplateViewerDialog::kEnlargedViewCommand, false, {3}}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.button);
+    ToldViewModes().clear();
+    bool enlargedAtStart = !run.startsEnlarged;
+    ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+    dialog.SetFolder(GroupFolder());
+    testsupport::RunDialogWithSteps(
+        dialog, {[&](HWND w) {
+          HWND toolbar = GetDlgItem(w, ff::TemplateViewerDialog::kToolbarId);
+          enlargedAtStart =
+              IsToolbarChecked(toolbar, ff::TemplateViewerDialog::kEnlargedViewCommand);
+          viewerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+              Viewer(w), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotingViewer)));
+          PressToolbarButton(w, run.button);
+          testsupport::ClickDialogItem(w, IDCANCEL);
+        }});
+    EXPECT_EQ(enlargedAtStart, run.startsEnlarged);
+    EXPECT_EQ(ToldViewModes(), run.told);
+  }
+}
+
 // The window is never tracked smaller than 750 x 400 pixels.
 TEST_F(TemplateViewerTest, TheWindowIsNeverTrackedSmallerThan750By400) {
   auto* client = ff::ConnectedFileViewerClient();
