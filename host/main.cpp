@@ -3,7 +3,8 @@
 // Then it starts the application core as the real host does, with the
 // arguments that are not its own options as the application's command line
 // (switches such as /P, /NOLOGO or /HLINK, and the documents to open), and
-// reports the document windows the start opened.
+// reports the document windows the start opened. Having no user, it closes
+// each dialog the core shows (such as the start dialog) as Esc would.
 //
 // With "--png FILE" it then opens a document window (a top-level window of
 // 640 x 480 pixels, or the size "--size WxH" gives, up to 8192 a side), creates a document
@@ -41,6 +42,7 @@
 #include "win/Registry.h"
 #include "win/Text.h"
 #include "win/Windows.h"
+#include "zidu/Dialog.h"
 
 namespace {
 
@@ -123,6 +125,10 @@ bool StartCore(const Options& options) {
     return false;
   }
   host::HostCore core(*commandLine);
+  // The stand-in has no user at its keyboard: a dialog the core shows (the
+  // start dialog of a start without files) is closed as Esc closes it
+  // rather than left waiting in its modal loop for a user who never comes.
+  BwSetDialogResponder([](CDialog&) -> INT_PTR { return IDCANCEL; });
   const bool started = core.Start();
   std::printf("core %s: %zu document window(s)%s\n", started ? "started" : "NOT STARTED",
               core.DocumentWindowCount(), core.QuitRequested() ? ", quit requested" : "");

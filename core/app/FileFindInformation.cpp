@@ -27,6 +27,8 @@ void DravSetCFindInformation(shared::ArgFrame* frame, shared::ScriptValue* resul
   const uint32_t type = SprTypeOf(given.tag);
   int32_t answer = 0;
   if (type == kSprTypeRecord) {
+    // The run time's array copy answers nothing (it raises its errors), so
+    // a copied record answers 0.
     SprArrayCopy(&Information(), &given);
   } else if (type != kSprTypeEmpty) {
     answer = static_cast<int32_t>(type) - static_cast<int32_t>(kSprTypeRecord);

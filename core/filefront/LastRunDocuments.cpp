@@ -53,6 +53,12 @@ void ReopenLastRunDocuments() {
   }
 }
 
+bool LastRunListIsEmpty() {
+  CAppRegistryKey key;
+  if (key.Open(kHistoryProductKey, kKeyRead) != S_OK) return false;
+  return KeptCount(key) == 0;
+}
+
 int ClearLastRunDocuments() {
   if (IsSpecialStart()) return FALSE;
   CAppRegistryKey key;

@@ -16,6 +16,10 @@ inline constexpr char16_t kHistoryCountValue[] = u"PreFileNumber";
 // path can be, is skipped. Nothing when the product key cannot be opened.
 void ReopenLastRunDocuments();
 
+// True when the product key opens and its list holds no document ("前回の
+//続き" then has nothing to open); false when the key does not open.
+bool LastRunListIsEmpty();
+
 // Deletes the entries "1" to "PreFileNumber" and sets "PreFileNumber" to 0;
 // TRUE when the last registry write succeeded. FALSE, keeping the list,
 // for an outside tool's or an embedded start, or when the product key

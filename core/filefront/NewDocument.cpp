@@ -3,11 +3,13 @@
 #include <utility>
 
 #include "../app/CoreErrors.h"
+#include "../app/DialogManager.h"
 #include "../app/GuardedMembers.h"
 #include "../proxies/PageProxies.h"
 #include "../proxies/ScriptCalls.h"
 #include "../proxies/ScriptObjectProxy.h"
 #include "DocumentOpenPath.h"
+#include "SimplePaperDialog.h"
 #include "shared/CommandTableEntry.h"
 #include "zidu/WaitCursor.h"
 
@@ -52,7 +54,10 @@ bool AddNewDocument() {
 
 int RunSimplePaperDialog(SimplePaperValues& values) {
   if (PaperStandIn()) return PaperStandIn()(values);
-  return kSimplePaperDialogNotAvailable;
+  CSimplePaperDialog dialog;
+  const int result = RunDialogById(kSimplePaperDialogId, &dialog, nullptr);
+  values = dialog.values;
+  return result;
 }
 
 void SetSimplePaperDialogStandIn(SimplePaperDialogStandIn standIn) {

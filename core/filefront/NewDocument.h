@@ -17,16 +17,12 @@ struct SimplePaperValues {
   int32_t paperIndex = 0;
   std::u16string paperName;
 };
-// What RunSimplePaperDialog answers while there is no such dialog.
-inline constexpr int kSimplePaperDialogNotAvailable = -1;
 
-// Runs dialog 349 on values and answers its result (1 OK).
-// Not built yet: waits for the simple paper dialog; answers
-// kSimplePaperDialogNotAvailable (the new document keeps its paper),
-// unless a stand-in is set.
+// Runs dialog 349 (CSimplePaperDialog) on values and answers its result (1
+// OK or "ｷｬﾝｾﾙ", 2 Escape).
 int RunSimplePaperDialog(SimplePaperValues& values);
 // Test seam: while set, RunSimplePaperDialog answers through the function
-// (null: no dialog again).
+// instead of the dialog (null: the dialog again).
 using SimplePaperDialogStandIn = std::function<int(SimplePaperValues&)>;
 void SetSimplePaperDialogStandIn(SimplePaperDialogStandIn standIn);
 

@@ -12,6 +12,7 @@
 #include "FileFrontEnd.h"
 #include "LastRunDocuments.h"
 #include "NewDocument.h"
+#include "StartDialog.h"
 #include "TemplateCommands.h"
 #include "shared/CommandTableEntry.h"
 
@@ -63,7 +64,11 @@ void ReopenLastRunDialogs() {
 
 int RunStartDialog(StartDialogValues& values) {
   if (StandIn()) return StandIn()(values);
-  return kStartDialogNotAvailable;
+  CStartDialog dialog;
+  dialog.values = values;
+  const int result = RunDialogById(kStartDialogId, &dialog, nullptr);
+  values = dialog.values;
+  return result;
 }
 
 void SetStartDialogStandIn(StartDialogStandIn standIn) { StandIn() = std::move(standIn); }

@@ -30,16 +30,12 @@ struct StartDialogValues {
   BOOL doNotShowAgain = FALSE;
   BOOL simpleMenus = FALSE;
 };
-// What RunStartDialog answers while there is no start dialog.
-inline constexpr int kStartDialogNotAvailable = -1;
 
-// Runs dialog 332 on values and answers its result (1 chosen).
-// Not built yet: waits for the start dialog; answers
-// kStartDialogNotAvailable (the start then does nothing), unless a
-// stand-in is set.
+// Runs dialog 332 (CStartDialog) on values and answers its result (1
+// chosen; the dialog runner's refusal, -1, leaves values as they were).
 int RunStartDialog(StartDialogValues& values);
-// Test seam: while set, RunStartDialog answers through the function (null:
-// no dialog again).
+// Test seam: while set, RunStartDialog answers through the function
+// instead of the dialog (null: the dialog again).
 using StartDialogStandIn = std::function<int(StartDialogValues&)>;
 void SetStartDialogStandIn(StartDialogStandIn standIn);
 

@@ -36,7 +36,6 @@ IMPLEMENT_DYNAMIC(CBxDialog, CDialog)
 
 namespace {
 
-constexpr WORD kDialogSelf = 0xFFFF;
 constexpr WORD kIdHelp = 9;
 constexpr WPARAM kVkCancel = 0x03;
 constexpr WPARAM kVkExecute = 0x2B;
@@ -1291,7 +1290,7 @@ BOOL CBxDialog::WinHelp(DWORD_PTR data, UINT command) {
   HWND top = m_hWnd;
   for (int depth = 0; depth < 64; ++depth) {
     const HWND next = (::GetWindowLongW(top, GWL_STYLE) & WS_CHILD) ? ::GetParent(top)
-                                                                     : ::GetWindow(top, GW_OWNER);
+                                                                    : ::GetWindow(top, GW_OWNER);
     if (!next) break;
     top = next;
   }

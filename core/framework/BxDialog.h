@@ -108,7 +108,9 @@ class CBxDialog : public CDialog {
   // Replaces the input-method setting of the item; answers the previous
   // one (0 without such an item).
   WORD SetItemFlags(UINT id, WORD value);
-  // Sets the context help id of an item (0xFFFF: the dialog); answers
+  // The item id that stands for the dialog window itself.
+  static constexpr UINT kDialogSelf = 0xFFFF;
+  // Sets the context help id of an item (kDialogSelf: the dialog); answers
   // FALSE without such an item.
   virtual BOOL SetItemHelpId(UINT id, DWORD helpId);
   DWORD DialogHelpId() const { return helpId_; }

@@ -172,7 +172,7 @@ TEST_F(AutoBackupRoad, AnEditedPlanIsBackedUpWhenTheUserPausesAndOfferedAtTheNex
   {
     host::HostCore core(u"/NOLOGO");
     BwFdmPutSampleOnNextView();
-    ASSERT_TRUE(core.Start());
+    ASSERT_TRUE(hosttest::StartHost(core));
     hosttest::PumpMessages();
     IScriptObject* drawing = hosttest::Drawing(core.DocumentControl(0));
     ASSERT_NE(drawing, nullptr);
@@ -243,7 +243,7 @@ TEST_F(AutoBackupRoad, AnEditedPlanIsBackedUpWhenTheUserPausesAndOfferedAtTheNex
   answer_ = kAnswerYes;
   {
     host::HostCore core(u"/NOLOGO");
-    ASSERT_TRUE(core.Start());
+    ASSERT_TRUE(hosttest::StartHost(core));
     // Message 0x02030A69, the restore question.
     EXPECT_EQ(asked_,
               std::vector<std::u16string>{u"自動バックアップされたファイルが残っています。"});
@@ -266,7 +266,7 @@ TEST_F(AutoBackupRoad, AnEditedPlanIsBackedUpWhenTheUserPausesAndOfferedAtTheNex
 // time's error.
 TEST_F(AutoBackupRoad, TheRootDeletesAFileForTheCore) {
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   std::ofstream(plan_) << "plan";
   const std::u16string plan = win::WindowsPathFromLinux(plan_.string());
   IScriptObject* root = &core.Root();

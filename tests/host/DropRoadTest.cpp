@@ -49,7 +49,7 @@ class DropRoad : public ::testing::Test {
 TEST_F(DropRoad, FiguresDraggedIntoAnotherDocumentArriveThereAndOneUndoTakesThemAway) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   ASSERT_EQ(core.DocumentWindowCount(), 1u);
   hosttest::PumpMessages();
   // The user opens a second, empty document.

@@ -41,7 +41,7 @@ using hosttest::StandardFunction;
 TEST_F(EditCommandRoad, DeleteThroughTheCommandRunnerEmptiesThePageAndUndoGivesItBack) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   ASSERT_EQ(core.DocumentWindowCount(), 1u);
   hosttest::PumpMessages();
   IOleObject* control = core.DocumentControl(0);

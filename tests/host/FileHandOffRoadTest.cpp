@@ -62,7 +62,7 @@ void MarkChanged(host::HostObject& document) {
 
 TEST_F(FileHandOffRoad, AddReachesTheCoreWithTheHostsDocument) {
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   hosttest::PumpMessages();
   host::HostObject& document = HostDocument(core);
   IScriptObject* drawing = Drawing(core);
@@ -79,7 +79,7 @@ TEST_F(FileHandOffRoad, AddReachesTheCoreWithTheHostsDocument) {
 TEST_F(FileHandOffRoad, SaveAsWhileHandingOffWritesTheFileThroughTheCore) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   hosttest::PumpMessages();
   host::HostObject& document = HostDocument(core);
   IScriptObject* drawing = Drawing(core);

@@ -29,9 +29,12 @@
 #include "win/Paint.h"
 #include "win/Registry.h"
 #include "win/Timer.h"
+#include "zidu/Dialog.h"
 
 namespace hosttest {
 
+// The start dialog the core shows when it starts without files.
+inline constexpr uint32_t kStartDialogId = 332;
 // The colours of the figure store's sample page as a picture holds them
 // (0x00RRGGBB).
 inline constexpr uint32_t kSampleNavy = 0x003080;
@@ -224,10 +227,26 @@ struct RoadDocument {
   IScriptObject* drawing = nullptr;
 };
 
+// Starts the host as a user does who closes the start dialog the core
+// shows when it starts without files (its modal loop would wait for that
+// user otherwise). The road's own dialog responder, if any, answers every
+// other dialog during the start and is back in place after it.
+inline bool StartHost(host::HostCore& core) {
+  const BwDialogResponder road = BwCurrentDialogResponder();
+  BwSetDialogResponder([road](CDialog& dialog) -> INT_PTR {
+    if (dialog.GetTemplateId() == kStartDialogId) return IDCANCEL;
+    return road ? road(dialog) : IDCANCEL;
+  });
+  const bool started = core.Start();
+  BwSetDialogResponder(road);
+  return started;
+}
+
 // Starts the host with one document window; an empty RoadDocument, with a
 // failure added, when a step fails.
 inline RoadDocument StartRoadDocument(host::HostCore& core) {
-  if (!core.Start() || core.DocumentWindowCount() != 1u) {
+  const bool started = StartHost(core);
+  if (!started || core.DocumentWindowCount() != 1u) {
     ADD_FAILURE() << "the host starts with one document window";
     return {};
   }

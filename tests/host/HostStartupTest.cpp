@@ -68,7 +68,7 @@ TEST_F(HostStartup, TheHostStartsTheCoreAndTheComponentHoldsTheStoredRecord) {
 
   {
     host::HostCore core(u"/NOLOGO");
-    ASSERT_TRUE(core.Start());
+    ASSERT_TRUE(hosttest::StartHost(core));
     EXPECT_EQ(core.DocumentWindowCount(), 1u);
     EXPECT_TRUE(core.QuitRequests().empty());
 
@@ -109,7 +109,7 @@ TEST_F(HostStartup, AFiredTimerReachesTheCoreAndTheUnloadEmptiesTheTimers) {
   state_.AtEnd([] { BwUseManualClock(false); });
   {
     host::HostCore core(u"/NOLOGO");
-    ASSERT_TRUE(core.Start());
+    ASSERT_TRUE(hosttest::StartHost(core));
     IScriptObject* timers = core.Root().Property(u"Timers").payload.object;
     ASSERT_NE(timers, nullptr);
     shared::OwnedScriptValue added;
@@ -154,7 +154,7 @@ TEST_F(HostStartup, TheDocumentWindowsEventsReachTheCore) {
           for (const SprValue* arg : args) values.push_back(SprToInteger(arg));
           informed.push_back(values);
         });
-    ASSERT_TRUE(core.Start());
+    ASSERT_TRUE(hosttest::StartHost(core));
     ASSERT_EQ(core.DocumentWindowCount(), 1u);
     IScriptObject* window = core.Root().Property(u"Window").payload.object;
     ASSERT_NE(window, nullptr);
@@ -214,7 +214,7 @@ TEST_F(HostStartup, TheDocumentWindowsEventsReachTheCore) {
 TEST_F(HostStartup, ADocumentClosedFromItsOwnControlsEventGoesAfterTheEvent) {
   ASSERT_NO_FATAL_FAILURE(StartDeliverables());
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   ASSERT_EQ(core.DocumentWindowCount(), 1u);
   IScriptObject* document = core.Root().Property(u"Document").payload.object;
   ASSERT_NE(document, nullptr);
@@ -254,7 +254,7 @@ TEST_F(HostStartup, TheRootsDeleteFileRaisesTheErrorOfItsReason) {
   state_.AtEnd([folder] { fs::remove_all(folder); });
   std::ofstream(folder / "plan.bdd") << "plan";
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   struct Case {
     fs::path path;
     int error;
@@ -290,7 +290,7 @@ TEST_F(HostStartup, AWindowOpenedWhileUnloadingIsUnloadedToo) {
   ASSERT_NO_FATAL_FAILURE(StartDeliverables());
   {
     host::HostCore core(u"/NOLOGO");
-    ASSERT_TRUE(core.Start());
+    ASSERT_TRUE(hosttest::StartHost(core));
     ASSERT_EQ(core.DocumentWindowCount(), 1u);
     // The host's document was handed over by an outside tool.
     static_cast<host::HostObject*>(core.Root().Property(u"Document").payload.object)
@@ -341,7 +341,7 @@ TEST_F(HostStartup, TheApplicationEndsOnlyWhenTheCoreLetsItUnload) {
   const std::string savedRecord = "Dravik\\11.0\\USER\\Dialog2\\5025]";
   {
     host::HostCore core(u"/NOLOGO");
-    ASSERT_TRUE(core.Start());
+    ASSERT_TRUE(hosttest::StartHost(core));
     auto* window = static_cast<host::HostObject*>(core.Root().Property(u"Window").payload.object);
     ASSERT_NE(window, nullptr);
     window->SetLong(u"WindowMode", 3);
@@ -363,7 +363,7 @@ TEST_F(HostStartup, APrintStartAloneQuitsByItself) {
   ASSERT_NO_FATAL_FAILURE(StartDeliverables());
   {
     host::HostCore core(u"/P");
-    ASSERT_TRUE(core.Start());
+    ASSERT_TRUE(hosttest::StartHost(core));
     EXPECT_EQ(core.QuitRequests(), std::vector<int32_t>{3});
     EXPECT_TRUE(core.Close());
   }

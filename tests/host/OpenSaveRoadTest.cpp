@@ -128,7 +128,7 @@ testsupport::Picture CurrentPicture(host::HostCore& core, const std::string& nam
 TEST_F(OpenSaveRoad, SavedAsPlanAndReopenedThroughTheOpenDialog) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   hosttest::PumpMessages();
   // The dialogs start in the road's folder; the core's default folder is
   // put back before the core goes.
@@ -223,7 +223,7 @@ namespace {
 // stays open and the command ends cancelled.
 TEST_F(OpenSaveRoad, ClosingAChangedDocumentAsksAndCancelKeepsItsWindow) {
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   hosttest::PumpMessages();
   ASSERT_EQ(core.DocumentWindowCount(), 1u);
   IScriptObject* document = core.Root().Property(u"Document").payload.object;
@@ -247,7 +247,7 @@ namespace {
 TEST_F(OpenSaveRoad, TheDocumentInformationOfTheSavedFileShowsItsHeading) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   hosttest::PumpMessages();
   shared::OwnedScriptValue keptFolder;
   CallNamed(u"DRAV_GETAPLDEFAULTFILEPATH", {}, &keptFolder);

@@ -460,7 +460,7 @@ TEST_F(PrintAndPageCopyRoad, CommandSeventeenTenCopiesPageOneOntoTwoWhichThePane
 // printer-setup stand-in, and a ProgID nobody registered makes nothing.
 TEST_F(PrintAndPageCopyRoad, TheMacroEngineMakesTheRegisteredOutsideObjectsByProgId) {
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   recorder_.Clear();
   const ScriptArg device = ScriptArg::InitWideString(u"Printer A");
   const ScriptArg* deviceArgs[] = {&device};

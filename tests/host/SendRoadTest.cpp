@@ -158,7 +158,7 @@ class SendRoad : public hosttest::RoadTest {
 TEST_F(SendRoad, TheSavedPlanIsSentAsATemplateIntoTheFolder) {
   BwFdmPutSampleOnNextView();
   host::HostCore core(u"/NOLOGO");
-  ASSERT_TRUE(core.Start());
+  ASSERT_TRUE(hosttest::StartHost(core));
   hosttest::PumpMessages();
   const std::u16string folder = win::WindowsPathFromLinux(folder_.string());
   shared::OwnedScriptValue kept;

@@ -7,6 +7,7 @@
 // opens it in a new document window with the sample's figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +17,10 @@
 #include "HostCore.h"
 #include "HostRoad.h"
 #include "TestSupport.h"
+#include "bwvda/VdaFileUse.h"
+#include "bwvda/VdaKinds.h"
 #include "com/ComApi.h"
+#include "outside/CollectionFile.h"
 #include "outside/FileViewer.h"
 #include "outside/MacroHostObjects.h"
 #include "win/Dialog.h"
@@ -369,7 +373,20 @@ TEST_F(TemplateRoad, ATemplateSavedInACategoryOpensFromIt) {
        written});
   EXPECT_EQ(read.exitCode, 0) << read.output;
   EXPECT_NE(read.output, "0\n");
+  // The typed-data library takes the written file for a template document.
+  VdaHandle use = 0;
+  ASSERT_EQ(VdaOpenFileUse(win::WindowsPathFromLinux(written).c_str(), 1, 0, &use), 0);
+  std::u16string kind;
+  EXPECT_EQ(VdaFileKind(use, &kind), 0);
+  VdaCloseFileUse(use);
+  EXPECT_EQ(kind, u"DravikV9.0Template");
   EXPECT_EQ(afterSave, std::vector<std::u16string>{u"a.bdt"});
+  // The viewer's collection file lists the new template.
+  const auto collection = outside::ReadCollectionFile(category + "/DravFile.jmv");
+  ASSERT_TRUE(collection.has_value());
+  EXPECT_TRUE(
+      std::any_of(collection->begin(), collection->end(),
+                  [](const outside::CollectionEntry& e) { return e.fileName == u"a.bdt"; }));
 
   shown_.clear();
   saving = false;

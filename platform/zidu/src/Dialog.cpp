@@ -42,3 +42,5 @@ INT_PTR CDialog::DoModal() {
 void BwSetDialogResponder(BwDialogResponder responder) { Responder() = std::move(responder); }
 
 bool BwHasDialogResponder() { return static_cast<bool>(Responder()); }
+
+BwDialogResponder BwCurrentDialogResponder() { return Responder(); }

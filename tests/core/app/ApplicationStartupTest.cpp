@@ -35,8 +35,12 @@ namespace blocks = shared::settings;
 
 class ApplicationStartupTest : public coretest::StartupTest {
  protected:
+  testsupport::ProcessStateGuard startDialog_;
   void SetUp() override {
     StartupTest::SetUp();
+    // A start without files meets the start dialog: it is closed at once.
+    startDialog_.AtEnd([] { core::SetStartDialogStandIn(nullptr); });
+    core::SetStartDialogStandIn([](core::StartDialogValues&) { return IDCANCEL; });
     root.Property(u"Path", TextValue(u"C:\\Dravik\\"));
     root.Property(u"RunEmbedded", BooleanValue(false));
     root.Property(u"RunAutomation", BooleanValue(false));

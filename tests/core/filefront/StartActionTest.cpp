@@ -15,8 +15,11 @@
 #include "../../../core/filefront/FileViewerClient.h"
 #include "../../../core/filefront/LastRunDocuments.h"
 #include "../../../core/filefront/NewDocument.h"
+#include "../../../core/filefront/SimplePaperDialog.h"
 #include "../../../core/filefront/StartAction.h"
+#include "../../../core/filefront/StartDialog.h"
 #include "../commondialogs/DialogKeys.h"
+#include "../commondialogs/ModalDialogSteps.h"
 #include "OpenPathTestSupport.h"
 #include "com/ComApi.h"
 #include "outside/FileViewer.h"
@@ -218,7 +221,7 @@ TEST_F(StartAction, ANewDocumentTakesThePickedPaper) {
   } cases[] = {{1, 2, u"A4 単票・縦方向", u"A4 単票・縦方向", true},
                {1, 0, u"標準", kStandardPaper, false},
                {2, 3, u"A3 単票・横方向", kStandardPaper, false},
-               {core::kSimplePaperDialogNotAvailable, 0, u"", kStandardPaper, false}};
+               {core::kDialogRefused, 0, u"", kStandardPaper, false}};
   AnswerStart(1, core::kStartNewDocument);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.result * 100 + c.index);
@@ -306,6 +309,150 @@ TEST_F(StartAction, TheModelessDialogsOfTheLastRunComeBack) {
   EXPECT_NE(core::FindDialogWindow(224), nullptr);
   EXPECT_NE(core::FindDialogWindow(227), nullptr);
   EXPECT_EQ(core::FindDialogWindow(369), nullptr);
+}
+
+// The start dialog itself: each toggle clicked before "閉じる" reaches the
+// records and the menu; unticking "簡易メニューにする" after simple menus
+// returns to menu mode 1, and record 5055 changes only through 1005.
+TEST_F(StartAction, TheStartDialogsTogglesReachTheRecordsAndTheMenu) {
+  dialogkeys::GuardDialogRun(state_);
+  using core::CStartDialog;
+  struct Case {
+    const char* what;
+    int32_t simpleBefore;
+    std::vector<UINT> clicks;
+    std::u16string menu;
+    int32_t show;
+    int32_t simpleAfter;
+  } cases[] = {
+      {"simple menus unticked", 1, {CStartDialog::kSimpleMenusCheck}, u"#1", 1, 0},
+      {"simple menus ticked", 0, {CStartDialog::kSimpleMenusCheck}, u"#6", 1, 1},
+      {"nothing clicked", 1, {}, u"#6", 1, 1},
+      {"do not show ticked", 0, {CStartDialog::kDoNotShowCheck}, u"#1", 0, 0},
+      {"do not show ticked twice",
+       0,
+       {CStartDialog::kDoNotShowCheck, CStartDialog::kDoNotShowCheck},
+       u"#1",
+       1,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::SetStartDialogFlag(1);
+    core::SetFlagRecord(5056, c.simpleBefore);
+    menus.clear();
+    LRESULT simpleShown = -1;
+    LRESULT doNotShowShown = -1;
+    testsupport::StartDialogSteps({[&](HWND w) {
+      simpleShown = testsupport::DialogItem(w, CStartDialog::kSimpleMenusCheck)
+                        ->SendMessage(BM_GETCHECK, 0, 0);
+      doNotShowShown =
+          testsupport::DialogItem(w, CStartDialog::kDoNotShowCheck)->SendMessage(BM_GETCHECK, 0, 0);
+      for (UINT id : c.clicks) testsupport::ClickDialogItem(w, id);
+      testsupport::ClickDialogItem(w, CStartDialog::kCloseButton);
+    }});
+    EXPECT_EQ(core::RunStartAction(), 0);
+    EXPECT_EQ(simpleShown, c.simpleBefore ? BST_CHECKED : BST_UNCHECKED);
+    EXPECT_EQ(doNotShowShown, BST_UNCHECKED);
+    EXPECT_EQ(menus, std::vector<std::u16string>{c.menu});
+    EXPECT_EQ(StoredFlag(5055), c.show);
+    EXPECT_EQ(StoredFlag(5056), c.simpleAfter);
+  }
+  EXPECT_TRUE(documents->CallsOf(u"Add").empty());
+}
+
+// "前回の続き" is disabled while the list of the last run is empty, and
+// enabled with a document in it; chosen, it opens that document.
+TEST_F(StartAction, TheStartDialogsContinueButtonFollowsTheLastRunList) {
+  dialogkeys::GuardDialogRun(state_);
+  using core::CStartDialog;
+  const std::u16string last = File("last.bdd");
+  for (DWORD count : {0u, 1u}) {
+    SCOPED_TRACE(count);
+    SetListValue(u"PreFileNumber", count, nullptr);
+    SetListValue(u"1", 0, &last);
+    const size_t before = Loads().size();
+    int enabled = -1;
+    testsupport::StartDialogSteps({[&](HWND w) {
+      enabled =
+          testsupport::DialogItem(w, CStartDialog::kContinueButton)->IsVisibleAndEnabled() ? 1 : 0;
+      testsupport::ClickDialogItem(w, CStartDialog::kContinueButton);
+      if (IsWindow(w)) testsupport::ClickDialogItem(w, CStartDialog::kCloseButton);
+    }});
+    EXPECT_EQ(core::RunStartAction(), 0);
+    EXPECT_EQ(enabled, count ? 1 : 0);
+    ASSERT_EQ(Loads().size(), before + count);
+    if (count) EXPECT_EQ(Loads().back().at(0), last);
+  }
+}
+
+// "新規作成" in the start dialog runs the simple paper dialog on the new
+// document: a double click on a paper sets it and the document stays
+// unchanged; "標準", "ｷｬﾝｾﾙ" after moving to another paper, or Escape leave
+// the paper alone.
+TEST_F(StartAction, TheSimplePaperDialogSetsThePaperOfTheNewDocument) {
+  dialogkeys::GuardDialogRun(state_);
+  using core::CSimplePaperDialog;
+  const auto rowPoint = [](HWND w, int row) {
+    const HWND list = GetDlgItem(w, CSimplePaperDialog::kPaperList);
+    RECT r{};
+    r.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    return p;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(HWND)> pick;
+    std::u16string paper;
+    bool saved;
+  } cases[] = {
+      {"A4 portrait double-clicked",
+       [&](HWND w) {
+         const POINT p = rowPoint(w, 2);
+         BwFeedClick(p.x, p.y);
+         BwFeedClick(p.x, p.y);
+       },
+       u"A4 単票・縦方向", true},
+      {"standard paper with OK", [](HWND w) { testsupport::ClickDialogItem(w, IDOK); },
+       kStandardPaper, false},
+      {"cancel after moving to A3 landscape",
+       [&](HWND w) {
+         const POINT p = rowPoint(w, 3);
+         BwFeedClick(p.x, p.y);
+         testsupport::ClickDialogItem(w, CSimplePaperDialog::kCancelButton);
+       },
+       kStandardPaper, false},
+      {"escape", [](HWND) { dialogkeys::Key(VK_ESCAPE); }, kStandardPaper, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    document->Property(u"Saved", BooleanValue(false));
+    SetPaper(kStandardPaper);
+    std::u16string caption;
+    std::u16string firstRow;
+    testsupport::StartDialogSteps(
+        {[](HWND w) { testsupport::ClickDialogItem(w, core::CStartDialog::kNewDocumentButton); },
+         [&](HWND w) {
+           char16_t text[64] = {};
+           GetWindowTextW(w, reinterpret_cast<LPWSTR>(text), 64);
+           caption = text;
+           char16_t row[64] = {};
+           LVITEMW item{};
+           item.pszText = reinterpret_cast<LPWSTR>(row);
+           item.cchTextMax = 64;
+           SendDlgItemMessageW(w, CSimplePaperDialog::kPaperList, LVM_GETITEMTEXTW, 1,
+                               reinterpret_cast<LPARAM>(&item));
+           firstRow = row;
+           c.pick(w);
+         }});
+    EXPECT_EQ(core::RunStartAction(), 1);
+    EXPECT_EQ(caption, u"簡易用紙設定");
+    EXPECT_EQ(firstRow, u"A3 単票\n縦方向");
+    EXPECT_EQ(PaperName(), c.paper);
+    EXPECT_EQ(document->Get(u"Saved").ToBoolean(), c.saved);
+  }
 }
 
 // Command 3109 switches the start dialog off and on again for the next

@@ -725,3 +725,108 @@ TEST(TemplateViewerMessages, TheCollectionFilesLieInTheFolder) {
 }
 
 }  // namespace templateviewertest
+
+namespace templateviewertest {
+
+// Button 10 ends the viewer and the group list comes back for another
+// choice; Esc there ends command 3028 cancelled.
+TEST_F(TemplateViewerTest, BackShowsTheGroupListAgain) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  StoreGroupList();
+  std::vector<bool> viewerShown;
+  const auto look = [&](HWND w) { viewerShown.push_back(Viewer(w) != nullptr); };
+  testsupport::StartDialogSteps({ChooseMyGroup,
+                                 [&](HWND w) {
+                                   look(w);
+                                   testsupport::ClickDialogItem(w,
+                                                                ff::TemplateViewerDialog::kBackId);
+                                 },
+                                 [&](HWND w) {
+                                   look(w);
+                                   SendMessageW(w, WM_COMMAND, IDCANCEL, 0);
+                                 }});
+  EXPECT_EQ(ff::RunTemplateCommand(ff::kNewFromTemplateCommand), 2);
+  EXPECT_EQ(viewerShown, (std::vector<bool>{true, false}));
+}
+
+// The view modes the viewer window was told, in order (message 1024).
+std::vector<WPARAM>& ToldViewModes() {
+  static std::vector<WPARAM> modes;
+  return modes;
+}
+WNDPROC viewerProc = nullptr;
+LRESULT NotingViewer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == outside::kViewerSetViewMode) ToldViewModes().push_back(wParam);
+  return CallWindowProcW(viewerProc, window, message, wParam, lParam);
+}
+
+bool IsToolbarChecked(HWND toolbar, UINT command) {
+  int index = -1;
+  ToolbarFindCommand find{1, &index};
+  if (SendMessageW(toolbar, BFXTB_FINDCOMMAND, command, reinterpret_cast<LPARAM>(&find)) < 1)
+    return false;
+  ToolbarButtonInfo info{};
+  SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(&info));
+  return (info.state & kTbstChecked) != 0;
+}
+
+// The toolbar's button of the command pressed: the toolbar tells its
+// dialog as a click on the button does.
+void PressToolbarButton(HWND dialog, UINT command) {
+  HWND toolbar = GetDlgItem(dialog, ff::TemplateViewerDialog::kToolbarId);
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
+               reinterpret_cast<LPARAM>(toolbar));
+}
+
+// The enlarged view (button 40002) tells the viewer mode 3 and the grid
+// (40001) mode 0; the view the window closed with is
+// the one the next run starts with.
+TEST_F(TemplateViewerTest, TheViewModeIsToldToTheViewerAndKeptForTheNextRun) {
+  Template("a.bdt", u"見積書", u"山田", 0x3050C0);
+  auto* client = ff::ConnectedFileViewerClient();
+  struct Run {
+    size_t button;             // the toolbar button clicked
+    bool startsEnlarged;       // 40002 checked at the start
+    std::vector<WPARAM> told;  // the modes the viewer was told
+  };
+  const Run runs[] = {{ff::TemplateViewerDialog::kEnlargedViewCommand, false, {3}},
+                      {ff::TemplateViewerDialog::kGridViewCommand, true, {0}},
+                      {ff::TemplateViewerDialog::kEnlargedViewCommand, false, {3}}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.button);
+    ToldViewModes().clear();
+    bool enlargedAtStart = !run.startsEnlarged;
+    ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+    dialog.SetFolder(GroupFolder());
+    testsupport::RunDialogWithSteps(
+        dialog, {[&](HWND w) {
+          HWND toolbar = GetDlgItem(w, ff::TemplateViewerDialog::kToolbarId);
+          enlargedAtStart =
+              IsToolbarChecked(toolbar, ff::TemplateViewerDialog::kEnlargedViewCommand);
+          viewerProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+              Viewer(w), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotingViewer)));
+          PressToolbarButton(w, run.button);
+          testsupport::ClickDialogItem(w, IDCANCEL);
+        }});
+    EXPECT_EQ(enlargedAtStart, run.startsEnlarged);
+    EXPECT_EQ(ToldViewModes(), run.told);
+  }
+}
+
+// The window is never tracked smaller than 750 x 400 pixels.
+TEST_F(TemplateViewerTest, TheWindowIsNeverTrackedSmallerThan750By400) {
+  auto* client = ff::ConnectedFileViewerClient();
+  ff::TemplateViewerDialog dialog(ff::kTemplateOpenMode, client);
+  dialog.SetFolder(GroupFolder());
+  MINMAXINFO limits{};
+  testsupport::RunDialogWithSteps(dialog, {[&](HWND w) {
+                                    SendMessageW(w, WM_GETMINMAXINFO, 0,
+                                                 reinterpret_cast<LPARAM>(&limits));
+                                    testsupport::ClickDialogItem(w, IDCANCEL);
+                                  }});
+  EXPECT_EQ(limits.ptMinTrackSize.x, 750);
+  EXPECT_EQ(limits.ptMinTrackSize.y, 400);
+}
+
+}  // namespace templateviewertest

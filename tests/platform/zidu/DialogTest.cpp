@@ -72,6 +72,24 @@ TEST(Dialog, AResponderMayInstallItsSuccessorWhileItRuns) {
   EXPECT_EQ(seen, std::vector<int>{3});
 }
 
+// A narrower responder put in front of the installed one answers its own
+// dialog and hands the others on; without one installed the current one
+// is empty.
+TEST(Dialog, TheCurrentResponderMayBePutBehindANarrowerOne) {
+  EXPECT_FALSE(BwCurrentDialogResponder());
+  constexpr UINT kOtherTemplate = 304;
+  ResponderScope scope([](CDialog&) -> INT_PTR { return 1004; });
+  const BwDialogResponder behind = BwCurrentDialogResponder();
+  ASSERT_TRUE(behind);
+  BwSetDialogResponder([behind](CDialog& shown) -> INT_PTR {
+    return shown.GetTemplateId() == kOtherTemplate ? IDOK : behind(shown);
+  });
+  CDialog other(kOtherTemplate);
+  EXPECT_EQ(other.DoModal(), IDOK);
+  CountDialog count;
+  EXPECT_EQ(count.DoModal(), 1004);
+}
+
 TEST(Dialog, ItsRunTimeClassIsADialogAndAWindow) {
   CountDialog dialog;
   EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CDialog)));

@@ -64,3 +64,6 @@ void BwSetDialogResponder(BwDialogResponder responder);
 // Whether a responder is installed: without one nobody is there to answer
 // a dialog that only asks when the user acts.
 bool BwHasDialogResponder();
+// The responder installed now (empty for none), so that a caller may put a
+// narrower one in front of it for a while and hand it the other dialogs.
+BwDialogResponder BwCurrentDialogResponder();
