@@ -143,19 +143,27 @@ constexpr int32_t kDefaultSourceBottom = -6104;
 // Any record the store keeps, composites included.
 constexpr int kFigureBufferBytes = static_cast<int>(shared::kMaxCompositeBytes);
 
+// A page set of the document's made for one save or load, of the slot and
+// background page counts given, freed when it goes.
+struct OwnedPageSet {
+  OwnedPageSet(CDravDoc& owner, int slots, int background) : document(owner) {
+    document.CreatePageSet(&set, slots - background - 2, background);
+  }
+  ~OwnedPageSet() { document.FreePageSet(&set); }
+  OwnedPageSet(const OwnedPageSet&) = delete;
+  OwnedPageSet& operator=(const OwnedPageSet&) = delete;
+  CDravDoc& document;
+  shared::PageSetRecord set{};
+};
+
 // The figures of the source as the transfer kind asks, through a scratch
 // page set of the source's slot and background page counts.
 bool SaveThroughScratch(DocumentFileContext& context, IStorage* storage, int slots,
                         int background) {
   CDravDoc& document = *context.document;
   HFDM store = document.FigureStore();
-  shared::PageSetRecord scratch{};
-  document.CreatePageSet(&scratch, slots - background - 2, background);
-  struct Freed {
-    CDravDoc& document;
-    shared::PageSetRecord& set;
-    ~Freed() { document.FreePageSet(&set); }
-  } freed{document, scratch};
+  OwnedPageSet owned(document, slots, background);
+  shared::PageSetRecord& scratch = owned.set;
   if (context.options->transferKind == transfer_kind::kArea) {
     CopySelectionForSave(context, scratch, 0);
   } else {
@@ -504,13 +512,8 @@ int LoadNativeDocumentInto(DocumentFileContext& context, shared::PageSetRecord* 
   int slots = 0;
   int background = 0;
   if (!FdmGetPageCount(store, &set, &slots, &background)) RaiseFigureStoreError(store);
-  shared::PageSetRecord scratch{};
-  document.CreatePageSet(&scratch, slots - background - 2, background);
-  struct Freed {
-    CDravDoc& document;
-    shared::PageSetRecord& set;
-    ~Freed() { document.FreePageSet(&set); }
-  } freed{document, scratch};
+  OwnedPageSet owned(document, slots, background);
+  shared::PageSetRecord& scratch = owned.set;
   if (!LoadNativeDocument(context, &scratch) ||
       !MergeLoadedPages(context, scratch, *pageSet, kNativeFigureGeneration)) {
     return 0;

@@ -77,16 +77,21 @@ void ClickItem(HWND dialog, int item, int clicks) {
   BwFeedMouseMove(-100, -100);
 }
 
-// Whether the toolbar's button of the command is enabled.
-bool IsToolbarEnabled(HWND toolbar, UINT command) {
+// The state bits of the toolbar's button of the command; 0 without one.
+UINT ToolbarButtonState(HWND toolbar, UINT command) {
   int index = -1;
   ToolbarFindCommand find{1, &index};
   if (SendMessageW(toolbar, BFXTB_FINDCOMMAND, command, reinterpret_cast<LPARAM>(&find)) < 1)
-    return false;
+    return 0;
   ToolbarButtonInfo info{};
   SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(index),
                reinterpret_cast<LPARAM>(&info));
-  return (info.state & kTbstEnabled) != 0;
+  return info.state;
+}
+
+// Whether the toolbar's button of the command is enabled.
+bool IsToolbarEnabled(HWND toolbar, UINT command) {
+  return (ToolbarButtonState(toolbar, command) & kTbstEnabled) != 0;
 }
 
 // A click on the place box's drop button (at its right edge).
@@ -761,14 +766,7 @@ LRESULT NotingViewer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool IsToolbarChecked(HWND toolbar, UINT command) {
-  int index = -1;
-  ToolbarFindCommand find{1, &index};
-  if (SendMessageW(toolbar, BFXTB_FINDCOMMAND, command, reinterpret_cast<LPARAM>(&find)) < 1)
-    return false;
-  ToolbarButtonInfo info{};
-  SendMessageW(toolbar, BFXTB_GETBUTTONINFO, static_cast<WPARAM>(index),
-               reinterpret_cast<LPARAM>(&info));
-  return (info.state & kTbstChecked) != 0;
+  return (ToolbarButtonState(toolbar, command) & kTbstChecked) != 0;
 }
 
 // The toolbar's button of the command pressed: the toolbar tells its
