@@ -729,6 +729,47 @@ TEST(TemplateViewerMessages, TheCollectionFilesLieInTheFolder) {
   EXPECT_EQ(ff::CollectionFilePath("C:\\t\\", ff::kDistributedCollection), "C:\\t\\Dravik10.jmv");
 }
 
+// Save mode starts in the file name with its text selected and help id
+// 20286; open mode starts in the viewer with help id 20285.
+TEST_F(TemplateViewerTest, EachModeStartsInItsOwnFieldWithItsHelpId) {
+  struct Case {
+    int mode;
+    UINT focused;
+    DWORD helpId;
+  };
+  const Case cases[] = {
+      {ff::kTemplateSaveMode, ff::TemplateViewerDialog::kFileNameId, 20286},
+      {ff::kTemplateOpenMode, ff::TemplateViewerDialog::kViewerId, 20285},
+  };
+  auto* client = ff::ConnectedFileViewerClient();
+  ASSERT_NE(client, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ff::TemplateViewerDialog dialog(c.mode, client);
+    dialog.SetFolder(GroupFolder());
+    dialog.SetDefaults(u"plan.bdt", u"見積");
+    HWND focus = nullptr;
+    HWND expected = nullptr;
+    DWORD selection = 0;
+    testsupport::RunDialogWithSteps(
+        dialog, {[&](HWND w) {
+          focus = GetFocus();
+          expected = GetDlgItem(w, c.focused);
+          selection = static_cast<DWORD>(
+              SendMessageW(GetDlgItem(w, ff::TemplateViewerDialog::kFileNameId), EM_GETSEL, 0, 0));
+          testsupport::ClickDialogItem(w, IDCANCEL);
+        }});
+    EXPECT_EQ(dialog.DialogHelpId(), c.helpId);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(focus, expected);
+    if (c.mode == ff::kTemplateSaveMode) {
+      // "plan.bdt" selected whole: from 0 to 8.
+      EXPECT_EQ(LOWORD(selection), 0);
+      EXPECT_EQ(HIWORD(selection), 8);
+    }
+  }
+}
+
 }  // namespace templateviewertest
 
 namespace templateviewertest {
